@@ -1,5 +1,11 @@
 #include "host/log.h"
 
+#include <charconv>
+#include <system_error>
+#include <vector>
+
+#include "host/format.h"
+
 #include <cstdio>
 #include <map>
 

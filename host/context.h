@@ -1,0 +1,85 @@
+#pragma once
+// The host context owns everything the game reaches through the platform:
+// time and clocks, the random generator, the scene, resources and the
+// component registry. The game's static helpers reach it through
+// HostContext::Current(); tests create their own with ScopedHostContext.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "host/component_registry.h"
+#include "host/instantiate.h"
+#include "host/input.h"
+#include "host/random.h"
+#include "host/resources.h"
+#include "host/scene.h"
+#include "host/time.h"
+
+namespace host {
+
+class HostContext {
+ public:
+  struct Options {
+    std::filesystem::path assetsRoot = DefaultAssetsRoot();
+    std::uint64_t seed = 1;
+    bool virtualClock = true;  ///< exactly 1/60 s per frame, and a wall clock that follows it
+  };
+
+  explicit HostContext(Options options);
+  HostContext() : HostContext(Options{}) {}
+  ~HostContext();
+  HostContext(const HostContext&) = delete;
+  HostContext& operator=(const HostContext&) = delete;
+
+  /// The context installed by the program or a test; asserts when none is.
+  static HostContext& Current();
+  static HostContext* TryCurrent();
+  static void SetCurrent(HostContext* context);
+
+  Time time;
+  Random random;
+  Scene scene;
+  Resources resources;
+  ComponentRegistry registry;
+
+  FrameClock& Clock() { return *clock_; }
+  void SetClock(std::unique_ptr<FrameClock> clock) { clock_ = std::move(clock); }
+  WallClock& Wall() { return *wall_; }
+  /// Replaces the wall clock (tests inject a ManualWallClock).
+  void SetWallClock(std::unique_ptr<WallClock> wall) { wall_ = std::move(wall); }
+  /// When the wall clock is a ManualWallClock it is advanced with real frame
+  /// time by the frame loop (headless runs stay reproducible).
+  ManualWallClock* ManualWall() { return dynamic_cast<ManualWallClock*>(wall_.get()); }
+
+  TemplateSource Templates() { return TemplateSource{scene, resources, registry}; }
+
+  /// Hooks the frame loop calls around the scene's own passes.
+  struct Hooks {
+    /// Pointer events of the frame, before anything else.
+    std::vector<std::function<void(const PointerEvent&)>> pointer;
+    /// After each fixed-rate pass (the physics world steps here in "Auto" mode).
+    std::vector<std::function<void(float fixedSeconds)>> afterFixedStep;
+    /// After every LateUpdate of the frame (before rendering).
+    std::vector<std::function<void()>> afterFrame;
+  } hooks;
+
+ private:
+  std::unique_ptr<FrameClock> clock_;
+  std::unique_ptr<WallClock> wall_;
+};
+
+/// Installs a fresh context for its lifetime and restores the previous one.
+class ScopedHostContext {
+ public:
+  explicit ScopedHostContext(HostContext::Options options = {});
+  ~ScopedHostContext();
+  HostContext& operator*() { return *context_; }
+  HostContext* operator->() { return context_.get(); }
+  HostContext& Get() { return *context_; }
+
+ private:
+  std::unique_ptr<HostContext> context_;
+  HostContext* previous_;
+};
+
+}  // namespace host

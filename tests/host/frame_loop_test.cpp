@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/SteppingFixture.h"
+
+namespace {
+
+struct Counter : host::Component {
+  int fixed = 0, updates = 0;
+  std::vector<std::string>* journal = nullptr;
+  void FixedUpdate() override {
+    ++fixed;
+    if (journal) journal->push_back("fixed");
+  }
+  void Update() override {
+    ++updates;
+    if (journal) journal->push_back("update");
+  }
+  void LateUpdate() override {
+    if (journal) journal->push_back("late");
+  }
+};
+
+class FrameLoopTest : public testing_support::SteppingFixture {};
+
+TEST_F(FrameLoopTest, PointerEventsComeFirstThenFixedThenUpdateThenAfterFrame) {
+  std::vector<std::string> journal;
+  auto& c = Scene().CreateObject("C").AddComponent<Counter>();
+  c.journal = &journal;
+  Host().hooks.pointer.push_back([&](const host::PointerEvent&) { journal.push_back("pointer"); });
+  Host().hooks.afterFixedStep.push_back([&](float) { journal.push_back("physics"); });
+  Host().hooks.afterFrame.push_back([&] { journal.push_back("after"); });
+  SetFrameSeconds(0.02);
+  loop.QueuePointerEvent({host::PointerEvent::Kind::Down, 10, 10});
+  StepFrames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"pointer", "fixed", "physics", "update", "late", "after"}));
+}
+
+TEST_F(FrameLoopTest, FixedStepsFollowScaledTime) {
+  struct Case {
+    float timeScale;
+    float fixedDelta;
+    int frames;
+    int expectedFixedSteps;
+  } cases[] = {
+      {1.f, 0.02f, 60, 50},     // 1 s of game time at 0.02 s
+      {0.05f, 0.001f, 60, 50},  // slow motion: 0.05 s of game time at 0.001 s
+      {0.f, 0.f, 60, 0},        // paused
+  };
+  for (const Case& k : cases) {
+    host::ScopedHostContext ctx;
+    host::FrameLoop frameLoop(ctx.Get());
+    auto& c = ctx->scene.CreateObject("C").AddComponent<Counter>();
+    ctx->time.timeScale = k.timeScale;
+    ctx->time.fixedDeltaTime = k.fixedDelta;
+    for (int i = 0; i < k.frames; ++i) frameLoop.RunFrame();
+    EXPECT_NEAR(c.fixed, k.expectedFixedSteps, 1) << "scale " << k.timeScale;
+    EXPECT_EQ(c.updates, k.frames);
+  }
+}
+
+TEST_F(FrameLoopTest, ALongFrameIsClampedAndTheVirtualWallClockFollowsRealTime) {
+  SetFrameSeconds(5.0);  // focus came back after 5 s
+  auto before = Host().Wall().Now();
+  StepFrames(1);
+  EXPECT_FLOAT_EQ(Time().unscaledDeltaTime, Time().maximumDeltaTime);
+  EXPECT_NEAR(host::SecondsBetween(before, Host().Wall().Now()), Time().maximumDeltaTime, 1e-4);
+  EXPECT_EQ(Time().frameCount, 1);
+}
+
+}  // namespace
