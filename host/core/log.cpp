@@ -1,7 +1,10 @@
 #include "host/log.h"
 
+#include <charconv>
 #include <cstdio>
 #include <map>
+#include <system_error>
+#include <vector>
 
 namespace host {
 namespace {
