@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -55,8 +56,10 @@ std::string UtcStamp(std::chrono::system_clock::time_point when) {
 std::pair<std::string, int> DamagedOrder(std::string_view suffix) {
   size_t dash = suffix.find('-');
   if (dash == std::string_view::npos) return {std::string(suffix), 1};
-  int sequence = 1;
-  for (char c : suffix.substr(dash + 1)) {
+  std::string_view digits = suffix.substr(dash + 1);
+  if (digits.empty()) return {std::string(suffix), 1};
+  int sequence = 0;
+  for (char c : digits) {
     if (c < '0' || c > '9') return {std::string(suffix), 1};
     sequence = std::min(sequence * 10 + (c - '0'), 1'000'000);
   }
@@ -214,13 +217,29 @@ std::optional<std::string> Storage::SetAsideDamaged(std::string_view relative) {
     Log::Error(Format("[Storage.SetAsideDamaged] refused path \"{0}\"", relative));
     return std::nullopt;
   }
-  std::string base = std::string(relative) + ".damaged-" + UtcStamp(clock_());
-  std::string target = base;
-  std::error_code error;
-  for (int sequence = 2; fs::symlink_status(FullPath(target), error).type() != fs::file_type::not_found;
-       ++sequence) {
-    target = base + "-" + std::to_string(sequence);
+  std::string_view parent = ParentOf(relative);
+  std::string prefix = std::string(NameOf(relative)) + ".damaged-";
+  auto copies = [&] {
+    std::vector<std::pair<std::pair<std::string, int>, std::string>> found;
+    for (const std::string& name : ListFolder(parent)) {
+      if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
+        found.push_back({DamagedOrder(std::string_view(name).substr(prefix.size())), name});
+      }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+
+  // A copy made within the same second as earlier ones gets the next
+  // sequence number, so the newest copy always sorts last.
+  std::string stamp = UtcStamp(clock_());
+  int sequence = 0;
+  for (const auto& [order, name] : copies()) {
+    if (order.first == stamp) sequence = std::max(sequence, order.second);
   }
+  std::string target = std::string(relative) + ".damaged-" + stamp;
+  if (sequence > 0) target += "-" + std::to_string(sequence + 1);
+  std::error_code error;
   fs::rename(path, FullPath(target), error);
   if (error) {
     Log::Error(Format("[Storage.SetAsideDamaged] cannot move {0} aside: {1}", path.string(), error.message()));
@@ -228,17 +247,9 @@ std::optional<std::string> Storage::SetAsideDamaged(std::string_view relative) {
   }
   Log::Warning(Format("[Storage.SetAsideDamaged] kept the damaged file as {0}", FullPath(target).string()));
 
-  // Keep only the newest copies of this file.
-  std::string prefix = std::string(NameOf(relative)) + ".damaged-";
-  std::vector<std::pair<std::pair<std::string, int>, std::string>> copies;
-  for (const std::string& name : ListFolder(ParentOf(relative))) {
-    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
-      copies.push_back({DamagedOrder(std::string_view(name).substr(prefix.size())), name});
-    }
-  }
-  std::sort(copies.begin(), copies.end());
-  fs::path folder = ParentOf(relative).empty() ? folder_ : FullPath(ParentOf(relative));
-  for (size_t i = 0; i + kKeepDamaged < copies.size(); ++i) fs::remove_all(folder / copies[i].second, error);
+  auto kept = copies();
+  fs::path folder = parent.empty() ? folder_ : FullPath(parent);
+  for (size_t i = 0; i + kKeepDamaged < kept.size(); ++i) fs::remove_all(folder / kept[i].second, error);
   return target;
 }
 
@@ -298,7 +309,9 @@ bool Storage::Save() {
   for (const auto& [key, value] : settings_) {
     if (const auto* s = std::get_if<std::string>(&value)) root[key] = {{"s", *s}};
     if (const auto* i = std::get_if<int>(&value)) root[key] = {{"i", *i}};
-    if (const auto* f = std::get_if<float>(&value)) root[key] = {{"f", *f}};
+    // The shortest text that reads back as the same float: 0.1f is written
+    // "0.1", not as the digits of its double widening.
+    if (const auto* f = std::get_if<float>(&value)) root[key] = {{"f", std::strtod(ToText(*f).c_str(), nullptr)}};
   }
   std::string text = root.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
   return WriteFile(kSettingsFile, text);
@@ -322,7 +335,8 @@ void Storage::LoadSettings() {
         problem = "bad entry \"" + key + "\"";
         continue;
       }
-      const auto& [type, value] = *entry.items().begin();
+      const std::string& type = entry.begin().key();
+      const nlohmann::json& value = entry.begin().value();
       if (type == "s" && value.is_string()) {
         settings_.emplace(key, Setting(value.get<std::string>()));
       } else if (type == "i" && value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN &&
