@@ -176,8 +176,8 @@ void UserData::Repair(const ResourceExists& exists) {
   // Counters out of their range come back to the nearest sensible value.
   level = std::clamp(level, 1, kMaxLevel);
   coin = std::clamp(coin, 0, kMaxCoin);
-  rewardProgress = std::max(rewardProgress, 0);
-  interstitialCount = std::max(interstitialCount, 0);
+  rewardProgress = std::clamp(rewardProgress, 0, kMaxCount);
+  interstitialCount = std::clamp(interstitialCount, 0, kMaxCount);
   ClearUnsafeName(forcePreviewSkillName);
   ClearUnsafeName(prevPreviewSkillName);
 }

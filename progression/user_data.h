@@ -21,6 +21,8 @@ class UserData {
   static constexpr int kMaxLevel = 1'000'000;
   /// Most coins kept; leaves room for a level's worth of hit rewards.
   static constexpr int kMaxCoin = 1'000'000'000;
+  /// Most kept in the counters that only grow (`rewardProgress`, `interstitialCount`).
+  static constexpr int kMaxCount = 1'000'000'000;
   static constexpr std::string_view kDefaultModelName = "Player_Garro";
 
   std::string levelListName = "Default";  ///< catalogue "LevelLists/" + name

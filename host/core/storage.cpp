@@ -17,6 +17,7 @@
 #if defined(_WIN32)
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -35,6 +36,20 @@ bool FlushToDevice(std::FILE* file) {
   return _commit(_fileno(file)) == 0;
 #else
   return fsync(fileno(file)) == 0;
+#endif
+}
+
+// Makes a rename inside `folder` survive a power loss (best effort: some
+// platforms cannot open folders, and the data is already in place).
+void FlushFolder(const fs::path& folder) {
+#if !defined(_WIN32)
+  int fd = open(folder.c_str(), O_RDONLY);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+#else
+  (void)folder;
 #endif
 }
 
@@ -193,6 +208,7 @@ bool Storage::WriteFile(std::string_view relative, std::string_view bytes) {
     fs::remove(temporary, ignored);
     return false;
   }
+  FlushFolder(path.parent_path());
   return true;
 }
 
@@ -247,9 +263,14 @@ std::optional<std::string> Storage::SetAsideDamaged(std::string_view relative) {
   }
   Log::Warning(Format("[Storage.SetAsideDamaged] kept the damaged file as {0}", FullPath(target).string()));
 
-  auto kept = copies();
+  // Drop the oldest copies, but never the one just made (a clock set back
+  // would otherwise give it the oldest name).
+  auto others = copies();
+  std::string targetName(NameOf(target));
+  others.erase(std::remove_if(others.begin(), others.end(), [&](const auto& c) { return c.second == targetName; }),
+               others.end());
   fs::path folder = parent.empty() ? folder_ : FullPath(parent);
-  for (size_t i = 0; i + kKeepDamaged < kept.size(); ++i) fs::remove_all(folder / kept[i].second, error);
+  for (size_t i = 0; i + kKeepDamaged < others.size() + 1; ++i) fs::remove_all(folder / others[i].second, error);
   return target;
 }
 

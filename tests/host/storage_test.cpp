@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "host/log.h"
 #include "tests/host/temp_folder.h"
 
@@ -106,6 +108,21 @@ TEST(StorageFiles, SetAsideKeepsTheNewestCopiesInOrder) {
                                              "user_data.txt.damaged-20261223T045500Z-11",
                                              "user_data.txt.damaged-20261223T045500Z-12"}));
   EXPECT_EQ(ReadBytes(folder.path() / "SaveData" / names.back()), "bad 12");
+}
+
+TEST(StorageFiles, SetAsideKeepsTheNewCopyWhenTheClockWentBack) {
+  TempFolder folder;
+  auto now = FixedTime();
+  Storage storage(folder.path(), [&] { return now; });
+  for (int i = 1; i <= 4; ++i) {
+    ASSERT_TRUE(storage.WriteFile("f.txt", "bad " + std::to_string(i)));
+    ASSERT_TRUE(storage.SetAsideDamaged("f.txt"));
+    now -= std::chrono::hours(24);
+  }
+  std::vector<std::string> kept;
+  for (const std::string& name : storage.ListFolder("")) kept.push_back(ReadBytes(folder.path() / name));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"bad 1", "bad 2", "bad 4"}));
 }
 
 TEST(StorageSettings, PersistOnlyAfterSaveAndSurviveARecreatedStorage) {
