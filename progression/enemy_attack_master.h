@@ -1,0 +1,27 @@
+#pragma once
+// One skill-trigger row: which attacks an enemy picks from and its pauses.
+#include <string>
+#include <vector>
+
+namespace progression {
+
+/// Enemy attack timing for one stage of a fight; several rows share a `name`.
+struct EnemyAttackMaster {
+  /// The trigger set's name, matched against `EnemyLevelMaster::skillTriggerName`.
+  std::string name;
+  /// Trigger resources ("SkillTriggers/" + name) the enemy picks from uniformly.
+  std::vector<std::string> skillTriggerNames;
+  /// The row applies once the enemy has taken at least this many hits.
+  int damageCount = -1;
+  /// The row applies once the enemy has performed at least this many attacks.
+  int attackCount = 0;
+  /// Range of the pause before the next attack at level start and after an attack, seconds.
+  float idleMinTime = 0.f, idleMaxTime = 0.f;
+  /// Range of the pause before the next attack after being hit, seconds.
+  float damageMinTime = 0.f, damageMaxTime = 0.f;
+
+  /// Splits a comma-separated trigger list ("Demo" gives ["Demo"]).
+  static std::vector<std::string> SplitNames(const std::string& text);
+};
+
+}  // namespace progression
