@@ -1,0 +1,102 @@
+#include "stroke/SkillTrigger.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "host/format.h"
+#include "host/log.h"
+
+namespace drawfight {
+namespace {
+
+void Fail(std::string_view sourceName, std::string_view what) {
+  host::Log::Error(host::Format("[SkillTrigger.Parse] {0}: {1}", sourceName, what));
+}
+
+}  // namespace
+
+std::optional<SkillTrigger> SkillTrigger::Parse(std::string_view text, std::string_view sourceName) {
+  const nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (root.is_discarded()) {
+    Fail(sourceName, "not valid JSON");
+    return std::nullopt;
+  }
+  if (!root.is_object()) {
+    Fail(sourceName, "the top level is not an object");
+    return std::nullopt;
+  }
+  SkillTrigger trigger;
+
+  const auto name = root.find("animationName");
+  if (name == root.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
+    Fail(sourceName, "animationName: missing or not a non-empty string");
+    return std::nullopt;
+  }
+  trigger.animationName = name->get<std::string>();
+
+  const auto bone = root.find("boneType");
+  if (bone == root.end() || !bone->is_string()) {
+    Fail(sourceName, "boneType: missing or not a string");
+    return std::nullopt;
+  }
+  const std::optional<BoneType> boneType = BoneTypeFromName(bone->get_ref<const std::string&>());
+  if (!boneType || !IsSingleLimb(*boneType)) {
+    Fail(sourceName, host::Format("boneType: \"{0}\" is not a hand, a foot or Body", bone->get<std::string>()));
+    return std::nullopt;
+  }
+  trigger.boneType = *boneType;
+
+  const auto points = root.find("skillSearchInputs");
+  if (points == root.end() || !points->is_array()) {
+    Fail(sourceName, "skillSearchInputs: missing or not an array");
+    return std::nullopt;
+  }
+  trigger.skillSearchInputs.reserve(points->size());
+  for (std::size_t i = 0; i < points->size(); ++i) {
+    const nlohmann::json& p = (*points)[i];
+    bool good = p.is_array() && p.size() == 3;
+    float xyz[3] = {0.f, 0.f, 0.f};
+    for (std::size_t k = 0; good && k < 3; ++k) {
+      good = p[k].is_number() && std::isfinite(p[k].get<double>());
+      if (good) xyz[k] = p[k].get<float>();
+      good = good && std::isfinite(xyz[k]);
+    }
+    if (!good) {
+      Fail(sourceName, host::Format("skillSearchInputs[{0}]: not three finite numbers", i));
+      return std::nullopt;
+    }
+    trigger.skillSearchInputs.emplace_back(xyz[0], xyz[1], xyz[2]);
+  }
+  return trigger;
+}
+
+std::optional<SkillTrigger> SkillTrigger::LoadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    host::Log::Error(host::Format("[SkillTrigger.LoadFile] cannot read {0}", path));
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  return Parse(text.str(), path);
+}
+
+std::string SkillTrigger::Save() const {
+  // Hand-laid so that the files stay readable and diff well: one point a line.
+  std::string out = "{\n";
+  out += "  \"animationName\": " + nlohmann::json(animationName).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ",\n";
+  out += "  \"boneType\": " + nlohmann::json(std::string(BoneTypeName(boneType))).dump() + ",\n";
+  out += "  \"skillSearchInputs\": [";
+  for (std::size_t i = 0; i < skillSearchInputs.size(); ++i) {
+    const glm::vec3& p = skillSearchInputs[i];
+    out += i == 0 ? "\n    " : ",\n    ";
+    out += host::Format("[{0}, {1}, {2}]", p.x, p.y, p.z);
+  }
+  out += skillSearchInputs.empty() ? "]\n" : "\n  ]\n";
+  out += "}\n";
+  return out;
+}
+
+}  // namespace drawfight
