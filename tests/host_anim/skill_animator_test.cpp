@@ -1,0 +1,153 @@
+// The shipped controller "Skills/SkillAnimator": every state the game plays is
+// there, and each strike reaches where its choreography needs it.
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "host/animation.h"
+#include "host/log.h"
+
+namespace host {
+namespace {
+
+std::shared_ptr<const AnimatorController> SkillAnimator() {
+  static const auto controller = [] {
+    ScopedExpectErrors expect;  // counted below: the shipped content must load cleanly
+    auto loaded =
+        AnimatorController::Load("Skills/SkillAnimator", AnimatorController::AssetFolderReader(DRAWFIGHT_ASSETS_DIR));
+    EXPECT_EQ(expect.Count(), 0) << "the shipped animations logged errors";
+    return loaded;
+  }();
+  return controller;
+}
+
+struct StateCase {
+  const char* name;
+  bool loop;  // the choreographies wait for the non-looping ones to end
+};
+
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+
+class SkillAnimatorStates : public testing::TestWithParam<StateCase> {};
+
+TEST_P(SkillAnimatorStates, ExistsWithAClipOfPositiveLength) {
+  const auto controller = SkillAnimator();
+  ASSERT_NE(controller, nullptr);
+  const AnimatorState* state = controller->FindState(GetParam().name);
+  ASSERT_NE(state, nullptr) << GetParam().name;
+  ASSERT_NE(state->clip, nullptr);
+  EXPECT_GT(state->clip->length, 0.f);
+  EXPECT_GT(state->speed, 0.f);
+  EXPECT_EQ(state->clip->loop, GetParam().loop) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStateTheGamePlays, SkillAnimatorStates,
+    testing::Values(StateCase{"Idle", true}, StateCase{"走る", true}, StateCase{"バックジャンプ", false},
+                    StateCase{"ためパンチ", false}, StateCase{"ダブルパンチ", false}, StateCase{"連続パンチ", false},
+                    StateCase{"ジャンプハイキック", false}, StateCase{"Garro_RPG_Fighter_Combo06_1", false},
+                    StateCase{"アッパー", false}, StateCase{"ジャンプ地面パンチ", false}, StateCase{"旋風脚", false},
+                    StateCase{"ダメージ1", false}, StateCase{"ダメージ2", false},
+                    StateCase{"Garro_RPG_Fighter_Hit_Knockdown_edit", false}, StateCase{"Falling", true}));
+
+TEST(SkillAnimator, StartsInIdle) {
+  Animator animator(SkillAnimator());
+  EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+}
+
+// Where a bone is at a moment of a clip, measured from the hips joint in the
+// fighter's space (it faces +z).
+enum class Measure {
+  Forward,   // ahead of the hips joint
+  Straight,  // ahead of the shoulder (upper-arm joint) of the same side: a punch reaching out
+  Up,        // above the hips joint
+  Height,    // above the ground
+  Reach,     // horizontal distance from the hips joint
+};
+
+struct ReachCase {
+  const char* what;
+  const char* state;
+  float seconds;  // into the clip
+  HumanBone bone;
+  Measure measure;
+  float atLeast;
+  float atMost;
+};
+
+void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.what; }
+
+class SkillAnimatorContact : public testing::TestWithParam<ReachCase> {};
+
+TEST_P(SkillAnimatorContact, TheStrikingLimbIsWhereTheMoveNeedsIt) {
+  const ReachCase& c = GetParam();
+  const auto controller = SkillAnimator();
+  ASSERT_NE(controller, nullptr);
+  const AnimatorState* state = controller->FindState(c.state);
+  ASSERT_NE(state, nullptr);
+  const auto bones = ComputeModelSpace(state->clip->Sample(c.seconds));
+  const glm::vec3 p = bones[static_cast<int>(c.bone)].position;
+  const glm::vec3 hips = bones[static_cast<int>(HumanBone::Hips)].position;
+  float value = 0.f;
+  switch (c.measure) {
+    case Measure::Forward: value = p.z - hips.z; break;
+    case Measure::Straight: {
+      const HumanBone shoulder = HumanBoneInfoOf(c.bone).name.rfind("Left", 0) == 0 ? HumanBone::LeftUpperArm
+                                                                                    : HumanBone::RightUpperArm;
+      value = p.z - bones[static_cast<int>(shoulder)].position.z;
+      break;
+    }
+    case Measure::Up: value = p.y - hips.y; break;
+    case Measure::Height: value = p.y; break;
+    case Measure::Reach: value = std::hypot(p.x - hips.x, p.z - hips.z); break;
+  }
+  EXPECT_GE(value, c.atLeast) << c.what;
+  EXPECT_LE(value, c.atMost) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SkillAnimatorContact,
+    testing::Values(
+        ReachCase{"standing guard: head up", "Idle", 0.3f, HumanBone::Head, Measure::Height, 1.45f, 1.8f},
+        ReachCase{"charge punch winds the right fist back", "ためパンチ", 0.55f, HumanBone::RightHand,
+                  Measure::Forward, -1.f, 0.05f},
+        ReachCase{"charge punch lands a long right straight", "ためパンチ", 0.8f, HumanBone::RightHand,
+                  Measure::Straight, 0.42f, 1.f},
+        ReachCase{"double punch: left jab first", "ダブルパンチ", 0.18f, HumanBone::LeftHand, Measure::Straight,
+                  0.42f, 1.f},
+        ReachCase{"double punch: then the right", "ダブルパンチ", 0.45f, HumanBone::RightHand, Measure::Straight,
+                  0.42f, 1.f},
+        ReachCase{"rapid punches end on a right", "連続パンチ", 0.9f, HumanBone::RightHand, Measure::Straight, 0.42f,
+                  1.f},
+        ReachCase{"rapid punches alternate: left out", "連続パンチ", 0.46f, HumanBone::LeftHand, Measure::Straight,
+                  0.42f, 1.f},
+        ReachCase{"high kick: right foot at head height", "ジャンプハイキック", 0.5f, HumanBone::RightFoot,
+                  Measure::Up, 0.45f, 1.f},
+        ReachCase{"high kick: right foot in front", "ジャンプハイキック", 0.5f, HumanBone::RightFoot,
+                  Measure::Forward, 0.35f, 1.f},
+        ReachCase{"spinning kick, first sweep", "Garro_RPG_Fighter_Combo06_1", 0.35f, HumanBone::RightFoot,
+                  Measure::Reach, 0.75f, 1.f},
+        ReachCase{"spinning kick, second sweep", "Garro_RPG_Fighter_Combo06_1", 0.75f, HumanBone::RightFoot,
+                  Measure::Reach, 0.75f, 1.f},
+        ReachCase{"spinning kick: the leg is up", "Garro_RPG_Fighter_Combo06_1", 0.75f, HumanBone::RightFoot,
+                  Measure::Up, -0.2f, 0.5f},
+        ReachCase{"uppercut starts low", "アッパー", 0.05f, HumanBone::RightHand, Measure::Height, 0.f, 1.15f},
+        ReachCase{"uppercut rises above the chin", "アッパー", 0.35f, HumanBone::RightHand, Measure::Height, 1.5f,
+                  2.3f},
+        ReachCase{"ground punch: fist raised at the top", "ジャンプ地面パンチ", 0.6f, HumanBone::RightHand,
+                  Measure::Up, 0.6f, 1.2f},
+        ReachCase{"ground punch: fist on the ground", "ジャンプ地面パンチ", 0.9f, HumanBone::RightHand,
+                  Measure::Height, -0.05f, 0.25f},
+        ReachCase{"whirlwind kick: leg out to the side", "旋風脚", 0.5f, HumanBone::RightFoot, Measure::Reach, 0.8f,
+                  1.f},
+        ReachCase{"back jump: feet forward", "バックジャンプ", 0.36f, HumanBone::RightFoot, Measure::Forward, 0.4f,
+                  1.f},
+        ReachCase{"light hit: head thrown back", "ダメージ1", 0.08f, HumanBone::Head, Measure::Forward, -1.f,
+                  -0.05f},
+        ReachCase{"heavy hit ends lying down", "ダメージ2", 1.f, HumanBone::Head, Measure::Height, -0.05f, 0.35f},
+        ReachCase{"knock-down ends lying down", "Garro_RPG_Fighter_Hit_Knockdown_edit", 1.4f, HumanBone::Head,
+                  Measure::Height, -0.05f, 0.35f}));
+
+}  // namespace
+}  // namespace host
