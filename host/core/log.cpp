@@ -1,6 +1,8 @@
 #include "host/log.h"
 
+#include <charconv>
 #include <cstdio>
+#include <system_error>
 #include <map>
 
 namespace host {
