@@ -123,7 +123,8 @@ Mesh MakeCapsule(float radius, float height, int segments, int rings) {
   const float half = height * 0.5f - radius;  // centre of each cap
   std::vector<Ring> list;
   for (int r = 0; r <= rings; ++r) list.push_back({0.5f * kPi * static_cast<float>(r) / static_cast<float>(rings), half});
-  for (int r = 0; r <= rings; ++r) {
+  // Without a straight part the two equator rings would coincide and leave a band of flat triangles.
+  for (int r = half > 0.0f ? 0 : 1; r <= rings; ++r) {
     list.push_back({0.5f * kPi + 0.5f * kPi * static_cast<float>(r) / static_cast<float>(rings), -half});
   }
   Mesh mesh;
