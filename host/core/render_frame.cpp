@@ -1,0 +1,11 @@
+#include "host/render.h"
+
+namespace host {
+
+void RenderFrame::Clear() {
+  cameras.clear();
+  items.clear();
+  overlay.clear();
+}
+
+}  // namespace host

@@ -1,0 +1,177 @@
+#include "host/sdl/sdl_window.h"
+
+#include <SDL2/SDL.h>
+
+#include "host/format.h"
+#include "host/frame_time_clamp.h"
+#include "host/log.h"
+#include "host/sdl/pointer_unifier.h"
+
+namespace host::sdl {
+
+struct SdlWindow::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool videoStarted = false;
+  PointerUnifier pointer;
+  FrameTimeClamp clamp;
+
+  ~Impl() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  // Window points to drawable pixels with the origin at the bottom-left.
+  glm::vec2 FromPoints(int x, int y) const {
+    int w = 1, h = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    const float sx = w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
+    const float sy = h > 0 ? static_cast<float>(dh) / static_cast<float>(h) : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy};
+  }
+
+  // Touch positions come normalised to the window.
+  glm::vec2 FromNormalised(float x, float y) const {
+    int dw = 1, dh = 1;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    return {x * static_cast<float>(dw), (1.0f - y) * static_cast<float>(dh)};
+  }
+};
+
+SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>()) {}
+SdlWindow::~SdlWindow() = default;
+
+std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings) {
+  std::unique_ptr<SdlWindow> self(new SdlWindow());
+  self->mode_ = settings.mode;
+  if (settings.mode == DisplayMode::None) return self;
+  Impl& impl = *self->impl_;
+  if (settings.mode == DisplayMode::Offscreen) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  }
+  // One finger: SDL must not turn touches into mouse clicks or clicks into touches
+  // (the synthetic events are also filtered below, for platforms that ignore the hints).
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(Format("[SdlWindow.Create] video did not start: {0}", SDL_GetError()));
+    return nullptr;
+  }
+  impl.videoStarted = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.mode == DisplayMode::Window) flags |= SDL_WINDOW_RESIZABLE;
+  impl.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 settings.size.x, settings.size.y, flags);
+  if (impl.window == nullptr) {
+    Log::Error(Format("[SdlWindow.Create] no window: {0}", SDL_GetError()));
+    return nullptr;
+  }
+  impl.context = SDL_GL_CreateContext(impl.window);
+  if (impl.context == nullptr) {
+    Log::Error(Format("[SdlWindow.Create] no GLES 3.0 context: {0}", SDL_GetError()));
+    return nullptr;
+  }
+  if (settings.mode == DisplayMode::Window) SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  return self;
+}
+
+WindowEvents SdlWindow::PollEvents() {
+  WindowEvents out;
+  if (!impl_->videoStarted) return out;
+  Impl& impl = *impl_;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        out.quitRequested = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          out.focusLost = true;
+          focused_ = false;
+          impl.pointer.Cancel();
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          out.focusGained = true;
+          focused_ = true;
+          impl.clamp.FocusReturned();
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          out.resized = true;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        {
+          const glm::vec2 p = impl.FromPoints(e.button.x, e.button.y);
+          if (e.type == SDL_MOUSEBUTTONDOWN) {
+            impl.pointer.MouseDown(p.x, p.y);
+          } else {
+            impl.pointer.MouseUp(p.x, p.y);
+          }
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        {
+          const glm::vec2 p = impl.FromPoints(e.motion.x, e.motion.y);
+          impl.pointer.MouseMove(p.x, p.y);
+        }
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        {
+          const glm::vec2 p = impl.FromNormalised(e.tfinger.x, e.tfinger.y);
+          if (e.type == SDL_FINGERDOWN) impl.pointer.TouchDown(e.tfinger.fingerId, p.x, p.y);
+          if (e.type == SDL_FINGERMOTION) impl.pointer.TouchMove(e.tfinger.fingerId, p.x, p.y);
+          if (e.type == SDL_FINGERUP) impl.pointer.TouchUp(e.tfinger.fingerId, p.x, p.y);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  out.pointer = impl.pointer.Take();
+  return out;
+}
+
+void SdlWindow::Present() {
+  if (impl_->window && impl_->context) SDL_GL_SwapWindow(impl_->window);
+}
+
+double SdlWindow::FrameDelta() {
+  if (mode_ != DisplayMode::Window) return 1.0 / 60.0;
+  const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
+  return impl_->clamp.Next(now);
+}
+
+glm::ivec2 SdlWindow::DrawableSize() const {
+  if (impl_->window == nullptr) return {0, 0};
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 SdlWindow::LogicalSize() const {
+  if (impl_->window == nullptr) return {0, 0};
+  int w = 0, h = 0;
+  SDL_GetWindowSize(impl_->window, &w, &h);
+  return {w, h};
+}
+
+bool SdlWindow::HasGlContext() const { return impl_->context != nullptr; }
+
+}  // namespace host::sdl
