@@ -17,6 +17,10 @@
 
 namespace host {
 
+class PhysicsWorld;
+class Renderer;
+class Storage;
+
 class HostContext {
  public:
   struct Options {
@@ -41,6 +45,16 @@ class HostContext {
   Scene scene;
   Resources resources;
   ComponentRegistry registry;
+
+  /// The rigid-body world (host/physics.h), made by whoever boots physics
+  /// (the program, a test); null until then. Shared so the core needs no
+  /// physics library to destroy it.
+  std::shared_ptr<PhysicsWorld> physics;
+  /// Save file and stored settings (host/storage.h); null until booted.
+  std::shared_ptr<Storage> storage;
+  /// The renderer of the window or the offscreen target; null when nothing is
+  /// drawn (--no-render and every game test). Not owned.
+  Renderer* renderer = nullptr;
 
   FrameClock& Clock() { return *clock_; }
   void SetClock(std::unique_ptr<FrameClock> clock) { clock_ = std::move(clock); }
