@@ -1,0 +1,23 @@
+#pragma once
+// References to the scene's services and the process-wide flags. The
+// services are owned by the scene; these are borrowed, checked references.
+#include "frame/records/AdData.h"
+#include "frame/records/GameObjects.h"
+#include "host/ref.h"
+
+namespace drawfight {
+
+struct GameData {
+  /// True during the boot frame; the ad-readiness polling is skipped then.
+  bool initialize = false;
+  host::Ref<CameraManager> camera;                   ///< main camera and camera brain
+  host::Ref<LevelManager> level;                     ///< level catalogue
+  host::Ref<corvel::hypercasual::SystemService> system;  ///< sound, vibration, ads, analytics, test groups
+  host::Ref<corvel::ScalabilityAdWrapper> adWrapper;     ///< owns the banner switch
+  host::Ref<DebugManager> debug;                     ///< debug hooks
+  AdData ad;                                         ///< interstitial pacing
+  /// True only inside the authoring environment; the shipped game never sets it.
+  bool editorMode = false;
+};
+
+}  // namespace drawfight
