@@ -1,7 +1,10 @@
 #pragma once
 // References to the scene's services and the process-wide flags. The
 // services are owned by the scene; these are borrowed, checked references.
+#include <memory>
+
 #include "frame/records/AdData.h"
+#include "frame/records/GameEvents.h"
 #include "frame/records/GameObjects.h"
 #include "host/ref.h"
 
@@ -18,6 +21,13 @@ struct GameData {
   AdData ad;                                         ///< interstitial pacing
   /// True only inside the authoring environment; the shipped game never sets it.
   bool editorMode = false;
+  /// Where game events go (the event trace); null when nobody listens.
+  std::shared_ptr<GameEventSink> events;
+
+  /// Reports a game event when a sink is set.
+  void Emit(std::string_view type, nlohmann::ordered_json fields) const {
+    if (events) events->Emit(type, std::move(fields));
+  }
 };
 
 }  // namespace drawfight
