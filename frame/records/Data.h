@@ -20,8 +20,8 @@ struct Data {
   explicit Data(const progression::ResourceExists& exists);
 
   GameData game;
-  /// The current level's record; replaced at every level start.
-  std::unique_ptr<LevelData> level;
+  /// The current level's record; replaced by a fresh one at every level start.
+  LevelData level;
   InputData input;
   progression::UserData user;
 

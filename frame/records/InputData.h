@@ -16,6 +16,9 @@ struct InputData {
   bool justBeginDrag = false;    ///< a drag began this frame
   bool drag = false;             ///< a drag is in progress
   bool justEndDrag = false;      ///< a drag ended this frame
+  /// The platform's current pointer position (the last event's), which the
+  /// stroke capture reads every frame the pointer is held.
+  glm::vec3 pointerPosition{0.f};
 };
 
 }  // namespace drawfight

@@ -12,6 +12,7 @@
 #include "frame/records/AttackData.h"
 #include "frame/records/GameObjects.h"
 #include "host/ref.h"
+#include "stroke/BoneType.h"
 #include "host/scene.h"
 #include "util/ManualCoroutine.h"
 
@@ -19,6 +20,8 @@ namespace drawfight {
 
 struct LevelData {
   LevelData();
+  LevelData(LevelData&&) noexcept = default;
+  LevelData& operator=(LevelData&&) noexcept = default;
 
   bool cleared = false;  ///< the level was won
   bool failed = false;   ///< the level was lost
@@ -35,6 +38,8 @@ struct LevelData {
   /// The player's skill marker nearest to the press; its bone type selects
   /// the skills searched.
   host::Ref<PlayerSkillUi> justPointerDownPlayerSkillUi;
+  /// The limb of that marker (the stroke's limb class for recognition).
+  BoneType justPointerDownBoneType = BoneType::None;
   /// Raw stroke points on the stroke plane (world units).
   std::vector<glm::vec3> worldInputs;
   /// The stroke resampled at fixed spacing (world units).

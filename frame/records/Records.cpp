@@ -44,6 +44,6 @@ util::ManualCoroutine& LevelData::AddCoroutine(host::Routine routine) {
 Data::Data() : Data([](std::string_view path) { return util::ResourcesUtil::Exists(path); }) {}
 
 Data::Data(const progression::ResourceExists& exists)
-    : game(), level(std::make_unique<LevelData>()), input(), user(progression::UserData::Load(exists)) {}
+    : game(), level(), input(), user(progression::UserData::Load(exists)) {}
 
 }  // namespace drawfight
