@@ -4,7 +4,9 @@
 // component registry. The game's static helpers reach it through
 // HostContext::Current(); tests create their own with ScopedHostContext.
 #include <functional>
+#include <map>
 #include <memory>
+#include <typeindex>
 #include <vector>
 
 #include "host/component_registry.h"
@@ -85,7 +87,24 @@ class HostContext {
     std::vector<std::function<void()>> afterFrame;
   } hooks;
 
+  /// A per-context service of type T (the scene renderer's caches, the screen
+  /// description, the interface's pointer state), default-constructed on first
+  /// use and destroyed with the context, after the scene has been cleared.
+  template <typename T>
+  T& Service() {
+    std::shared_ptr<void>& slot = services_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+  /// The service of type T if it was ever made, else nullptr.
+  template <typename T>
+  T* FindService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
  private:
+  std::map<std::type_index, std::shared_ptr<void>> services_;
   std::unique_ptr<FrameClock> clock_;
   std::unique_ptr<WallClock> wall_;
 };
