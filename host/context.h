@@ -19,6 +19,7 @@
 
 namespace host {
 
+class AnimatorPass;
 class PhysicsWorld;
 class Renderer;
 class Storage;
@@ -52,6 +53,9 @@ class HostContext {
   /// (the program, a test); null until then. Shared so the core needs no
   /// physics library to destroy it.
   std::shared_ptr<PhysicsWorld> physics;
+  /// The animators of the scene, advanced once per frame after Update (see
+  /// host/animator_component.h); made by the first animator, null until then.
+  std::shared_ptr<AnimatorPass> animators;
   /// Save file and stored settings (host/storage.h); null until booted.
   std::shared_ptr<Storage> storage;
   /// The renderer of the window or the offscreen target; null when nothing is
@@ -75,6 +79,10 @@ class HostContext {
     std::vector<std::function<void(const PointerEvent&)>> pointer;
     /// After each fixed-rate pass (the physics world steps here in "Auto" mode).
     std::vector<std::function<void(float fixedSeconds)>> afterFixedStep;
+    /// After every Update of the frame and before any LateUpdate, with the
+    /// frame's scaled seconds (the animators advance and pose their bones here,
+    /// so late hooks see this frame's pose).
+    std::vector<std::function<void(float scaledSeconds)>> afterUpdate;
     /// After every LateUpdate of the frame (before rendering).
     std::vector<std::function<void()>> afterFrame;
   } hooks;
