@@ -1,5 +1,7 @@
 #include "ui/CharacterUi.h"
 
+#include <cmath>
+
 #include "fighters/Character.h"
 #include "frame/records/Data.h"
 #include "host/humanoid.h"
@@ -41,6 +43,15 @@ void CharacterUiLabel::Bind(Data& data, Character& character) {
   _target = character.rig ? character.rig->BoneTarget(host::HumanBone::Head) : nullptr;
 }
 
+void CharacterUiLabel::Track(Data& data, host::SceneObject& target) {
+  data_ = &data;
+  _rectTransform = Object().GetComponent<host::RectTransform>();
+  _root = util::SceneObjectExtension::Find(Object(), "Root");
+  _target = &target;
+  // Like a fighter's label: shown once the camera has framed the fight.
+  appear_ = std::make_unique<util::ManualCoroutine>(CoAppear(true), true);
+}
+
 glm::vec2 CharacterUiLabel::TargetScreenPoint() const {
   const host::SceneObject* target = _target.Get();
   if (!target || !data_) return glm::vec2(0.f);
@@ -51,6 +62,7 @@ void CharacterUiLabel::Follow(float ratio) {
   host::RectTransform* rect = _rectTransform.Get();
   if (!rect || !_target) return;
   const glm::vec2 goal = TargetScreenPoint();
+  if (!std::isfinite(goal.x) || !std::isfinite(goal.y)) return;
   const glm::vec2 now = rect->ScreenPosition();
   const float t = ratio >= 1.f ? 1.f : util::Ease::FixedT(ratio, util::TimeUtil::DeltaTime());
   rect->SetScreenPosition(now + (goal - now) * t);
@@ -74,18 +86,27 @@ void CharacterUiLabel::Update() {
 void CharacterUiHp::Set(Data& data, Character& character) {
   Bind(data, character);
   _hp = character.hp;
+  PrepareBar(character.isPlayer);
+  appear_ = std::make_unique<util::ManualCoroutine>(CoAppear(true), true);
+}
+
+void CharacterUiHp::Track(Data& data, host::SceneObject& target, bool player) {
+  CharacterUiLabel::Track(data, target);
+  PrepareBar(player);
+}
+
+void CharacterUiHp::PrepareBar(bool player) {
   if (host::SceneObject* root = _root.Get()) {
     _image1 = util::SceneObjectExtension::Find<host::UiImage>(*root, "Image1", "Image");
     _image2 = util::SceneObjectExtension::Find<host::UiImage>(*root, "Image2", "Image");
     _image3 = util::SceneObjectExtension::Find<host::UiImage>(*root, "Image3", "Image");
   }
   // The player's bar is green, the opponents' red: who is who at a glance.
-  if (host::UiImage* lead = _image3.Get()) lead->color = character.isPlayer ? kPlayerBar : kEnemyBar;
+  if (host::UiImage* lead = _image3.Get()) lead->color = player ? kPlayerBar : kEnemyBar;
   const float full = Width(_image1.Get());
   SetWidth(_image2.Get(), full);
   SetWidth(_image3.Get(), full);
   bar_.reset();
-  appear_ = std::make_unique<util::ManualCoroutine>(CoAppear(true), true);
 }
 
 void CharacterUiHp::LateUpdate() {
@@ -94,7 +115,7 @@ void CharacterUiHp::LateUpdate() {
     bar_ = std::make_unique<util::ManualCoroutine>(CoBar(fighter->hp, fighter->maxHp), false);
   }
   if (bar_ && !bar_->MoveNext()) bar_.reset();
-  if (RootShown()) Follow(kFollowRatio);
+  if (_target && RootShown()) Follow(kFollowRatio);
 }
 
 host::Routine CharacterUiHp::CoBar(float hp, float maxHp) {
@@ -118,7 +139,7 @@ void CharacterUiCharacterName::Set(Data& data, Character& character) {
 }
 
 void CharacterUiCharacterName::LateUpdate() {
-  if (_character && RootShown()) Follow(kFollowRatio);
+  if (_target && RootShown()) Follow(kFollowRatio);
 }
 
 // ---- the pair ----

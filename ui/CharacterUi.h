@@ -33,6 +33,9 @@ class CharacterUiLabel : public host::Component {
   /// Moves the label towards its target by `ratio` (1 snaps).
   void Follow(float ratio);
   bool RootShown() const { return _root && _root->ActiveSelf(); }
+  /// Follows `target` (a bone) for the level of `data` without a fighter
+  /// behind it, shown at once (previews and stage tours).
+  void Track(Data& data, host::SceneObject& target);
 
  protected:
   void Bind(Data& data, Character& character);
@@ -56,9 +59,12 @@ class CharacterUiHp : public CharacterUiLabel {
   float _hp = 0;
 
   void Set(Data& data, Character& character);
+  /// Track with the bar full in the player's or the opponents' colour.
+  void Track(Data& data, host::SceneObject& target, bool player);
   void LateUpdate() override;
 
  private:
+  void PrepareBar(bool player);
   host::Routine CoBar(float hp, float maxHp);
   std::unique_ptr<util::ManualCoroutine> bar_;
 };
