@@ -23,6 +23,8 @@ class UserData {
   static constexpr int kMaxCoin = 1'000'000'000;
   /// Most kept in the counters that only grow (`rewardProgress`, `interstitialCount`).
   static constexpr int kMaxCount = 1'000'000'000;
+  /// Highest growth level kept; far beyond any growth table, it keeps level + 1 defined.
+  static constexpr int kMaxGrowthLevel = 1000;
   static constexpr std::string_view kDefaultModelName = "Player_Garro";
 
   std::string levelListName = "Default";  ///< catalogue "LevelLists/" + name
