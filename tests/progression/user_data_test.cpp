@@ -97,6 +97,8 @@ const LoadCase kLoadCases[] = {
      false},
     {"huge beyond 64 bits", R"({"level":1e300,"coin":18446744073709551615})",
      {{"level", UserData::kMaxLevel}, {"coin", UserData::kMaxCoin}}, false},
+    {"growth levels out of range", R"({"playerHpLevel":2147483647,"playerAttackLevel":-4})",
+     {{"playerHpLevel", UserData::kMaxGrowthLevel}}, false},
     {"negative durations", R"({"interstitialDuration":-1,"firstTimeInterstitialDuration":-30})",
      nlohmann::ordered_json::object(), false},
 };
