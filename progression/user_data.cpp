@@ -126,6 +126,11 @@ void ClearUnsafeName(std::string& name) {
 UserData UserData::Load(const ResourceExists& exists) {
   JsonLoad file = SaveDataUtil::LoadJson(kSavePath);
   UserData user;
+  if (file.status == JsonLoad::Status::Unavailable) {
+    // Logged by the file layer; the new record lives in memory only.
+    user.Repair(exists);
+    return user;
+  }
   bool damaged = file.status == JsonLoad::Status::Damaged;
   if (file.status == JsonLoad::Status::Ok) {
     std::vector<std::string> problems;

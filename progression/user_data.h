@@ -56,8 +56,9 @@ class UserData {
   /// (`OnLoad`). A missing file gives a new record. A file that cannot be read
   /// or parsed, or whose members have the wrong types, is logged and moved
   /// aside ("user_data.txt.damaged-<UTC time>"), and what could be taken from
-  /// it (nothing if it did not parse) is kept. `exists` tells whether a
-  /// resource path exists (level lists, player models).
+  /// it (nothing if it did not parse) is kept. Without a current storage the
+  /// new record is repaired but not written (logged). `exists` tells whether
+  /// a resource path exists (level lists, player models).
   static UserData Load(const ResourceExists& exists);
   /// The load-time repairs, in order, then `Save()`.
   void OnLoad(const ResourceExists& exists);

@@ -185,6 +185,9 @@ TEST_F(UserDataSave, NoStorageIsAnErrorNotASilentSuccess) {
   host::ScopedExpectErrors errors;
   EXPECT_FALSE(UserData().Save());
   EXPECT_EQ(errors.Count(), 1);
+  // A boot without storage plays on with a new record, kept in memory.
+  EXPECT_EQ(UserData::Load(TestResourceExists).ToJsonText(), kFirstLaunchLine);
+  EXPECT_EQ(errors.Count(), 2);
 }
 
 TEST_F(UserDataSave, LevelClearAndDelete) {
