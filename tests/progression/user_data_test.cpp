@@ -111,7 +111,14 @@ TEST_F(UserDataLoad, SaveFileInputsGiveTheRepairedRecordAndLine) {
     int64_t errorsLogged = 0;
     {
       host::ScopedExpectErrors errors;
-      UserData user = UserData::Load(TestResourceExists);
+      // Only plain names ever reach a resource path: "Folder/Name", nothing more.
+      auto checkedExists = [](std::string_view path) {
+        EXPECT_EQ(path.find(".."), std::string_view::npos) << path;
+        EXPECT_EQ(path.find('/'), path.rfind('/')) << path;
+        EXPECT_EQ(path.find('\\'), std::string_view::npos) << path;
+        return TestResourceExists(path);
+      };
+      UserData user = UserData::Load(checkedExists);
       errorsLogged = errors.Count();
       EXPECT_EQ(user.ToJsonText(), LineWith(c.expected));
     }
