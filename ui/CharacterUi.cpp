@@ -144,9 +144,13 @@ void CharacterUiCharacterName::LateUpdate() {
 
 // ---- the pair ----
 
-void CharacterUi::Set(Data& data, Character& character) {
+void CharacterUi::FindParts() {
   hp = Object().GetComponentInChildren<CharacterUiHp>(true);
   characterName = Object().GetComponentInChildren<CharacterUiCharacterName>(true);
+}
+
+void CharacterUi::Set(Data& data, Character& character) {
+  FindParts();
   if (CharacterUiHp* bar = hp.Get()) {
     bar->Set(data, character);
     bar->Object().SetActive(true);

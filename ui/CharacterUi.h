@@ -82,6 +82,9 @@ class CharacterUi : public host::Component {
   host::Ref<CharacterUiHp> hp;
   host::Ref<CharacterUiCharacterName> characterName;
 
+  /// Finds the pair among its children (shown or not).
+  void Awake() override { FindParts(); }
+  void FindParts();
   void Set(Data& data, Character& character);
   /// Shows or hides the hit-point bar.
   void SetHpVisible(bool visible);
