@@ -13,12 +13,12 @@
 #include "frame/LevelUtil.h"
 #include "frame/records/Data.h"
 #include "host/context.h"
-#include "host/mesh_renderer.h"
 #include "host/scene_render.h"
 #include "host/ui.h"
 #include "progression/level_list.h"
 #include "progression/skill_master.h"
 #include "stage/CameraManager.h"
+#include "stage/StagePreview.h"
 #include "stage/StageRig.h"
 #include "stage/StageSetup.h"
 #include "ui/CharacterUi.h"
@@ -31,47 +31,6 @@ namespace {
 using host::SceneObject;
 
 constexpr int kFramesPerLevel = 120;
-
-// One limb part: a primitive of `mesh` at a local placement.
-SceneObject& Part(SceneObject& parent, const char* name, const char* mesh, glm::vec3 position, glm::vec3 scale,
-                  glm::vec4 color, glm::vec3 euler = glm::vec3(0)) {
-  SceneObject& o = parent.CreateChild(name);
-  o.SetLocalPosition(position);
-  o.SetLocalRotation(glm::quat(glm::radians(euler)));
-  o.SetLocalScale(scale);
-  auto& r = o.AddComponent<host::MeshRenderer>();
-  r.SetPrimitive(mesh);
-  r.MaterialInstance().color = color;
-  return o;
-}
-
-struct Mannequin {
-  std::vector<SceneObject*> bones;  // hips, head, left foot, right foot, left hand, right hand
-  SceneObject* head = nullptr;
-};
-
-// A fighter in a guard stance facing +x (facing -1: -x), built from shapes.
-Mannequin BuildMannequin(SceneObject& fighter, glm::vec4 suit, glm::vec4 trim, int facing) {
-  const glm::vec4 skin{0.98f, 0.80f, 0.64f, 1.f};
-  SceneObject& body = fighter.CreateChild("Mannequin");
-  body.SetLocalRotation(glm::angleAxis(glm::radians(facing > 0 ? 0.f : 180.f), glm::vec3(0, 1, 0)));
-  Mannequin m;
-  SceneObject& hips = Part(body, "Hips", "Sphere", {0, 1.0f, 0}, {0.46f, 0.3f, 0.34f}, trim);
-  SceneObject& torso = Part(body, "Torso", "Capsule", {0.04f, 1.42f, 0}, {0.44f, 0.3f, 0.3f}, suit, {0, 0, -6});
-  (void)torso;
-  m.head = &Part(body, "Head", "Sphere", {0.1f, 1.98f, 0}, glm::vec3(0.36f), skin);
-  Part(*m.head, "Band", "Box", {0, 0.18f, 0}, {1.06f, 0.22f, 1.06f}, trim);
-  Part(body, "LegL", "Capsule", {-0.16f, 0.52f, 0.14f}, {0.2f, 0.27f, 0.2f}, suit, {0, 0, -14});
-  Part(body, "LegR", "Capsule", {0.2f, 0.52f, -0.14f}, {0.2f, 0.27f, 0.2f}, suit, {0, 0, 14});
-  SceneObject& footL = Part(body, "FootL", "Box", {-0.26f, 0.07f, 0.14f}, {0.3f, 0.14f, 0.16f}, trim);
-  SceneObject& footR = Part(body, "FootR", "Box", {0.36f, 0.07f, -0.14f}, {0.3f, 0.14f, 0.16f}, trim);
-  Part(body, "ArmL", "Capsule", {0.26f, 1.5f, 0.22f}, {0.16f, 0.22f, 0.16f}, suit, {0, 0, 70});
-  Part(body, "ArmR", "Capsule", {0.2f, 1.36f, -0.24f}, {0.16f, 0.22f, 0.16f}, suit, {0, 0, 55});
-  SceneObject& handL = Part(body, "HandL", "Sphere", {0.52f, 1.62f, 0.22f}, glm::vec3(0.2f), trim);
-  SceneObject& handR = Part(body, "HandR", "Sphere", {0.44f, 1.5f, -0.24f}, glm::vec3(0.2f), trim);
-  m.bones = {&hips, m.head, &footL, &footR, &handL, &handR};
-  return m;
-}
 
 class StageTour : public host::Component {
  public:
@@ -112,30 +71,15 @@ class StageTour : public host::Component {
     level->SetParts(std::move(hud), std::move(rig));
 
     // The player and the first opponent as mannequins; the others wait off stage.
-    std::vector<std::vector<SceneObject*>> enemyBones;
-    std::vector<SceneObject*> playerBones;
     bars_.clear();
-    if (SceneObject* player = object->FindChild("Player")) {
-      Mannequin m = BuildMannequin(*player, {0.16f, 0.46f, 0.95f, 1}, {0.98f, 0.86f, 0.2f, 1}, +1);
-      playerBones = m.bones;
-      Label(*player, *m.head, true);
-    }
-    for (size_t i = 0; i < level->enemies.size(); ++i) {
-      SceneObject* enemy = object->FindChild("Enemy_" + std::to_string(i + 1));
-      if (!enemy) continue;
-      if (i > 0) {
-        enemy->SetActive(false);
-        enemyBones.emplace_back();
-        continue;
-      }
-      Mannequin m = BuildMannequin(*enemy, {0.92f, 0.2f, 0.22f, 1}, {0.22f, 0.2f, 0.26f, 1}, -1);
-      enemyBones.push_back(m.bones);
-      Label(*enemy, *m.head, false);
-      fightTarget_ = m.bones[1];
-    }
+    const drawfight::StagePreview preview =
+        drawfight::StagePreview::Dress(*object, static_cast<int>(level->enemies.size()));
+    if (preview.playerHead) Label(*object->FindChild("Player"), *preview.playerHead, true);
+    if (preview.enemyHead) Label(*object->FindChild("Enemy_1"), *preview.enemyHead, false);
+    fightTarget_ = preview.enemyHead;
     stageRig->StartLevel(data);
     levelHud->StartLevel(data);
-    if (drawfight::LevelCamera* camera = stageRig->Camera()) camera->FrameFighters(playerBones, enemyBones);
+    if (drawfight::LevelCamera* camera = stageRig->Camera()) camera->FrameFighters(preview.playerBones, preview.enemyBones);
   }
 
   void Label(SceneObject& fighter, SceneObject& head, bool player) {
