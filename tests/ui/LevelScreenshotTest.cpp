@@ -127,6 +127,7 @@ TEST_P(LevelScreenshot, BothFightersAreInTheFrameAndTheLevelNumberIsDrawn) {
   host::FrameLoop loop(c);
   for (int i = 0; i < 60; ++i) loop.RunFrame();
   const host::Image with = Picture();
+  if (const char* dir = std::getenv("DRAWFIGHT_SHOTS")) host::SavePng(std::string(dir) + "/" + std::to_string(GetParam().level) + "_" + std::to_string(GetParam().size.y) + "_" + std::to_string(GetParam().size.x) + ".png", with);
   for (host::SceneObject* figure : preview.figures) figure->SetActive(false);
   const host::Image without = Picture();
 
