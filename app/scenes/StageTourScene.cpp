@@ -1,10 +1,12 @@
-// "stage_tour": every level of the catalogue in turn, 120 frames each, with
+// "stage_tour": every level of the catalogue in turn, 120 frames each (or
+// DRAWFIGHT_TOUR_FRAMES), with
 // its stage, props, light, camera rig and HUD, and two mannequin fighters
 // (the player in blue, the opponent in red) at their starts so the rig has
 // something to frame. Late in each level's turn the HUD shows a performed
 // skill's name and a combo number over the opponent, and the fighters' bars
 // show a fight in progress. Pair with --screenshot-every 120 for one picture
 // per level.
+#include <cstdlib>
 #include <memory>
 
 #include "app/DeveloperScenes.h"
@@ -32,6 +34,14 @@ using host::SceneObject;
 
 constexpr int kFramesPerLevel = 120;
 
+// Frames per level: DRAWFIGHT_TOUR_FRAMES when set (to watch the props come
+// by), else 120.
+int FramesPerLevel() {
+  const char* text = std::getenv("DRAWFIGHT_TOUR_FRAMES");
+  const int frames = text ? std::atoi(text) : 0;
+  return frames >= 120 ? frames : kFramesPerLevel;
+}
+
 class StageTour : public host::Component {
  public:
   void Start() override {
@@ -45,9 +55,10 @@ class StageTour : public host::Component {
 
   void Update() override {
     if (names_.empty()) return;
-    const int step = frame_ % kFramesPerLevel;
-    if (step == 0) ShowLevel(frame_ / kFramesPerLevel % static_cast<int>(names_.size()));
-    if (step == 100) ShowFight();
+    const int perLevel = FramesPerLevel();
+    const int step = frame_ % perLevel;
+    if (step == 0) ShowLevel(frame_ / perLevel % static_cast<int>(names_.size()));
+    if (step == perLevel - 20) ShowFight();
     ++frame_;
   }
 

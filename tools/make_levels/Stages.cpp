@@ -298,7 +298,7 @@ void BuildAirfield(StageBuild& s, const Palette& p, int layout) {
     for (int i = 0; i < 3; ++i) Add(s, Block("Crate", {12.0f + i * 1.3f, 0.5f, -5.2f}, glm::vec3(1.1f), Flat(Hex("#c8a46e"))));
   for (int i = 0; i < 5; ++i) Add(s, Tree("Tree", {-30.0f + i * 14.0f, 0, -28.0f - 4.0f * Hash(i, 8)}, 1.6f, Hex("#6dbb6a")));
   // The parked plane, nose to +x, its propeller turning.
-  AddProp(s, "Plane", "Props/Plane", {-6.0f, 0, -7.5f}, false);
+  AddProp(s, "Plane", "Props/Plane", {-3.0f, 0, -11.0f}, false);
   s.enemyXs = layout < 2 ? std::vector<float>{3.0f, 3.5f, 4.0f, 3.0f} : std::vector<float>{3.5f, -6.0f, 3.0f, -6.5f};
   AddSky(s, p);
 }
@@ -307,7 +307,7 @@ void BuildAirfield(StageBuild& s, const Palette& p, int layout) {
 
 void BuildRooftop(StageBuild& s, const Palette& p, int layout) {
   const float roofEnd = 7.0f - 0.4f * layout;
-  const glm::vec4 roof = Hex("#b9c3cc"), wall = Hex("#e6d7c3");
+  const glm::vec4 roof = Hex("#9aa5b1"), wall = Hex("#e6d7c3");
   AddGround(s, "Roof", {(roofEnd - 10.0f) / 2, -0.5f, 0}, {roofEnd + 10.0f, 1, 8}, Flat(roof));
   Add(s, Building("Block", {(roofEnd - 10.0f) / 2, -41.0f, 0}, {roofEnd + 10.0f, 40, 8}, wall, p, 77));
   // The roof goes on in front of the fight, with gravel and a skylight.
