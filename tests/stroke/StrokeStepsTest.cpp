@@ -14,6 +14,7 @@
 #include "host/instantiate.h"
 #include "host/line_renderer.h"
 #include "host/log.h"
+#include "host/ui.h"
 #include "host/scene_render.h"
 #include "stroke/InputManager.h"
 #include "stroke/InputScript.h"
@@ -81,6 +82,7 @@ class StrokeStepsTest : public testing_support::SteppingFixture {
 
   void SetUp() override {
     RegisterStrokeComponents(Host().registry);
+    host::RegisterUiComponents(Host().registry);
     host::RegisterRenderComponents(Host().registry);
     host::HumanoidAvatar::Register(Host().registry);
     data = std::make_unique<Data>([](std::string_view) { return false; });
