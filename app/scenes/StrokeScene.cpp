@@ -4,7 +4,6 @@
 // the stroke is recognised against all ten skills and the result is shown
 // at the top of the screen and logged.
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <numbers>
 
@@ -14,7 +13,6 @@
 #include "host/format.h"
 #include "host/instantiate.h"
 #include "host/scene_render.h"
-#include "host/storage.h"
 #include "host/ui.h"
 #include "stroke/BoneType.h"
 #include "stroke/InputManager.h"
@@ -117,7 +115,6 @@ class DemoFighter final : public StrokeFighter {
 // swings in game time.
 class StrokeDemo : public host::Component {
  public:
-  std::unique_ptr<host::Storage> storage;
   std::unique_ptr<Data> data;
   DemoFighter fighter;
   SkillLibrary library;
@@ -191,9 +188,7 @@ void BuildStroke(host::HostContext& context) {
 
   SceneObject& root = context.scene.CreateObject("Stroke");
   auto& demo = root.AddComponent<StrokeDemo>();
-  // The scene keeps no progress: its record lives in a scratch folder.
-  demo.storage = std::make_unique<host::Storage>(std::filesystem::temp_directory_path() / "drawfight-stroke-scene");
-  host::Storage::SetCurrent(demo.storage.get());
+  // No storage: the scene's user record lives in memory only.
   demo.data = std::make_unique<Data>([](std::string_view) { return false; });
   demo.library.SetSkillNames(nullptr);
   root.AddComponent<InputManager>().Initialize(*demo.data);
