@@ -21,6 +21,9 @@
 #include "stroke/PlayerSkillUi.h"
 #include "stroke/StrokeComponents.h"
 #include "stroke/StrokeLine.h"
+#include "stroke/StrokeScript.h"
+#include "stroke/HumanStrokeGenerator.h"
+#include "stroke/SkillShape.h"
 #include "tests/stroke/StandInFighter.h"
 #include "tests/support/SteppingFixture.h"
 
@@ -193,6 +196,46 @@ TEST_F(StrokeStepsTest, ScriptedForwardDragFromTheFootRuns) {
   EXPECT_EQ(StrokeLine::LimbColor(BoneType::RightFoot), player.line->endColor);
   EXPECT_LT(player.line->startWidth, player.line->endWidth);
   for (const glm::vec3& p : player.line->positions) EXPECT_GT(p.z, 1.f);
+}
+
+// The built-in player's road: a figure drawn by the stroke generator becomes
+// pointer events beside a marker, goes through the frame loop and is
+// recognised as the skill it was drawn for. Drawn cleanly (no slant, tremor
+// or size change): this checks the road, not how forgiving recognition is.
+TEST_F(StrokeStepsTest, ScriptedFiguresAreRecognisedAsTheirSkills) {
+  HumanStrokeStyle clean;
+  clean.minScale = clean.maxScale = 1.f;
+  clean.maxRotationDegrees = 0.f;
+  clean.maxTremor = 0.f;
+  clean.speedWobble = 0.f;
+  clean.maxCornerRadius = 0.f;
+  clean.maxRestFrames = 0;
+  HumanStrokeGenerator hand([] { return 0.5f; }, clean);
+  const std::vector<std::pair<const char*, BoneType>> cases{{"走る", BoneType::RightFoot},
+                                                            {"ジャンプハイキック", BoneType::LeftFoot},
+                                                            {"バックジャンプ", BoneType::RightFoot},
+                                                            {"ためパンチ", BoneType::RightHand},
+                                                            {"ジャンプ地面パンチ", BoneType::LeftHand}};
+  for (const auto& [key, limb] : cases) {
+    SCOPED_TRACE(key);
+    const SkillShape* shape = FindSkillShape(key);
+    ASSERT_NE(nullptr, shape);
+    PlayerSkillUi& marker = Marker(limb);
+    StrokeScriptRequest request;
+    request.finger = hand.Draw(shape->forms.front());
+    request.markerWorld = marker.target->Position();
+    request.markerWorld.z = 0.f;
+    request.pressScreen = glm::vec2(marker.ScreenPosition()) + glm::vec2(3.f, 2.f);
+    request.firstFrame = Time().frameCount + 2;
+    InputScript script;
+    script.events = ScriptStroke(request, player.view);
+    ASSERT_EQ(request.finger.size() + 1, script.events.size());
+    level->turns.clear();
+    Play(script);
+    ASSERT_EQ(1u, level->turns.size());
+    ASSERT_NE(nullptr, level->turns[0].skill);
+    EXPECT_EQ(key, level->turns[0].skill->animationName);
+  }
 }
 
 TEST_F(StrokeStepsTest, MarkerLightsUpWhileDrawing) {
