@@ -3,7 +3,8 @@
 // limbs. The finger goes down on or near a marker to draw a skill; the
 // marker's bone type decides which skills the stroke is matched against. The
 // marker set is the template "Players/PlayerSkillUis", instantiated under the
-// player; each marker has a child "Image" that shows its sprite.
+// player, on its own interface canvas; each marker has a child "Image" whose
+// interface image shows its sprite.
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

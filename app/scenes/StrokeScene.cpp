@@ -3,6 +3,7 @@
 // pendulum shows it) and the stroke is drawn in the limb's colour; release:
 // the stroke is recognised against all ten skills and the result is shown
 // at the top of the screen and logged.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -40,8 +41,31 @@ SceneObject& Shape(SceneObject& parent, const char* name, const char* mesh, glm:
   return o;
 }
 
-// The humanoid skeleton in its rest pose, turned to face +x, with a ball on
-// every joint; the markers sit on its hands and feet.
+// The turn that takes direction `from` onto `to` (both non-zero, not opposite).
+glm::quat Turn(glm::vec3 from, glm::vec3 to) {
+  from = glm::normalize(from);
+  to = glm::normalize(to);
+  const glm::vec3 axis = glm::cross(from, to);
+  const float angle = std::acos(std::clamp(glm::dot(from, to), -1.f, 1.f));
+  return glm::length(axis) > 1e-6f ? glm::angleAxis(angle, glm::normalize(axis)) : glm::quat(1, 0, 0, 0);
+}
+
+// A fighting stance instead of the rest pose's spread arms: the lead hand
+// high and forward, the rear hand low, the lead foot forward, so every
+// marker has its own place on the screen. Directions in the fighter's own
+// frame (+z forward, +x its left).
+void Stance(const std::vector<SceneObject*>& bones) {
+  const auto aim = [&](host::HumanBone bone, glm::vec3 rest, glm::vec3 wanted) {
+    if (SceneObject* o = bones[static_cast<int>(bone)]) o->SetLocalRotation(Turn(rest, wanted));
+  };
+  aim(host::HumanBone::LeftUpperArm, {1, 0, 0}, {0.2f, 0.45f, 1.f});
+  aim(host::HumanBone::RightUpperArm, {-1, 0, 0}, {-0.2f, -0.9f, 0.6f});
+  aim(host::HumanBone::LeftUpperLeg, {0, -1, 0}, {0.f, -1.f, 0.45f});
+  aim(host::HumanBone::RightUpperLeg, {0, -1, 0}, {0.f, -1.f, -0.45f});
+}
+
+// The humanoid skeleton in a fighting stance, turned to face +x, with a ball
+// on every joint; the markers sit on its hands and feet.
 host::HumanoidAvatar& BuildFighter(host::Scene& scene) {
   SceneObject& root = scene.CreateObject("Fighter");
   root.SetPosition(kFighterFeet);
@@ -64,6 +88,7 @@ host::HumanoidAvatar& BuildFighter(host::Scene& scene) {
     return &object;
   };
   for (const host::HumanBoneInfo& info : host::kHumanBones) make(info.bone);
+  Stance(objects);
   for (const host::HumanBoneInfo& info : host::kHumanBones) {
     SceneObject& joint = Shape(scene.CreateObject("Joint"), "Ball", "Sphere", glm::vec3(0.f), glm::vec3(0.16f),
                                {0.25f, 0.28f, 0.36f, 1.f});
@@ -143,9 +168,9 @@ class StrokeDemo : public host::Component {
 
   void Swing() {
     _gameTime += host::HostContext::Current().time.deltaTime;
-    const glm::vec3 pivot(1.6f, 3.1f, -1.f);
+    const glm::vec3 pivot(0.9f, 2.7f, -1.f);
     const float angle = 0.7f * std::sin(_gameTime * 2.5f);
-    const glm::vec3 end = pivot + 1.4f * glm::vec3(std::sin(angle), -std::cos(angle), 0.f);
+    const glm::vec3 end = pivot + 1.1f * glm::vec3(std::sin(angle), -std::cos(angle), 0.f);
     if (bob) bob->SetPosition(end);
     if (rod) rod->SetPositions({pivot, end});
   }
@@ -171,7 +196,7 @@ void BuildStage(host::HostContext& context) {
   camera.backgroundColor = {0.80f, 0.86f, 0.93f, 1.0f};
   camera.cullingMask = ~(1u << kInterfaceLayer);
   host::Camera look;
-  look.LookAt({0.f, 1.5f, 8.f}, {0.f, 1.f, 0.f});
+  look.LookAt({-0.3f, 1.6f, 6.5f}, {-0.3f, 1.1f, 0.f});
   cameraObject.SetPosition(look.position);
   cameraObject.SetRotation(look.rotation);
 
