@@ -1,7 +1,8 @@
 // Real pictures of the first level of every stage, offscreen, at three phone
 // shapes: the player's blue and the opponent's red show inside the frame
 // (compared with the same view without the fighters), and the HUD's level
-// number is drawn. Skips without an offscreen GLES 3.0 context.
+// number is drawn. Skips without an offscreen GLES 3.0 context. With
+// DRAWFIGHT_SHOTS=DIR every picture is also written there to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
