@@ -49,6 +49,8 @@ class StageTour : public host::Component {
     cameras_ = &drawfight::CameraManager::EnsureBootCamera(context.scene);
     data_ = std::make_unique<drawfight::Data>();
     data_->game.camera = cameras_;
+    // DRAWFIGHT_TOUR_UI=MenvikUi shows the alternative HUD.
+    if (const char* ui = std::getenv("DRAWFIGHT_TOUR_UI")) data_->user.uiName = ui;
     const host::Json* list = context.resources.LoadJson("LevelLists/Default");
     if (list && list->contains("names")) names_ = (*list)["names"].get<std::vector<std::string>>();
   }
