@@ -5,6 +5,7 @@
 
 #include "frame/records/Data.h"
 #include "host/context.h"
+#include "stage/LiveRecord.h"
 #include "util/SceneObjectExtension.h"
 #include "util/TimeUtil.h"
 
@@ -22,11 +23,12 @@ void LevelStageCar::StartLevel(Data& data) {
   _root = util::SceneObjectExtension::Find(Object(), "Root");
   if (!_root) return;  // logged by the find; the level goes on without the car
   _rootRigidbody = FindRootBody(*_root);
+  record_ = &data;
   action_ = std::make_unique<util::ManualCoroutine>(CoAction(data), true);
 }
 
 void LevelStageCar::Update() {
-  if (action_) action_->MoveNext();
+  if (action_ && IsLiveRecord(record_)) action_->MoveNext();
 }
 
 void LevelStageCar::Move(const glm::vec3& world) {

@@ -37,6 +37,7 @@ class LevelStageCar : public LevelStageItem {
   host::Routine CoAction(Data& data);
   void Move(const glm::vec3& world);
   std::unique_ptr<util::ManualCoroutine> action_;
+  const Data* record_ = nullptr;  // the record the action reads
 };
 
 /// Shared by the car and the train: the root's rigid body (on it or its

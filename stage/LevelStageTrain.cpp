@@ -4,6 +4,7 @@
 
 #include "frame/records/Data.h"
 #include "stage/LevelStageCar.h"
+#include "stage/LiveRecord.h"
 #include "util/SceneObjectExtension.h"
 #include "util/TimeUtil.h"
 
@@ -13,11 +14,12 @@ void LevelStageTrain::StartLevel(Data& data) {
   _root = util::SceneObjectExtension::Find(Object(), "Root");
   if (!_root) return;  // logged by the find
   _rootRigidbody = FindRootBody(*_root);
+  record_ = &data;
   action_ = std::make_unique<util::ManualCoroutine>(CoAction(data), true);
 }
 
 void LevelStageTrain::Update() {
-  if (action_) action_->MoveNext();
+  if (action_ && IsLiveRecord(record_)) action_->MoveNext();
 }
 
 void LevelStageTrain::Move(const glm::vec3& world) {

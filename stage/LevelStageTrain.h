@@ -31,6 +31,7 @@ class LevelStageTrain : public LevelStageItem {
   host::Routine CoAction(Data& data);
   void Move(const glm::vec3& world);
   std::unique_ptr<util::ManualCoroutine> action_;
+  const Data* record_ = nullptr;  // the record the action reads
 };
 
 }  // namespace drawfight

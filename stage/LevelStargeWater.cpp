@@ -9,13 +9,14 @@
 #include "frame/GameWiring.h"
 #include "frame/LevelUtil.h"
 #include "frame/records/Data.h"
+#include "stage/LiveRecord.h"
 
 namespace drawfight {
 
 void LevelStargeWater::StartLevel(Data& data) {
   data_ = &data;
   onTriggerEnter = [this](host::SceneObject& other) {
-    if (data_) Splash(*data_, other);
+    if (IsLiveRecord(data_)) Splash(*data_, other);
   };
 }
 
@@ -34,7 +35,7 @@ void LevelStargeWater::Splash(Data& data, host::SceneObject& other) {
 }
 
 void LevelStargeWater::Update() {
-  if (!data_) return;
+  if (!IsLiveRecord(data_)) return;
   const host::BoxCollider* box = Object().GetComponent<host::BoxCollider>();
   if (!box) return;
   std::vector<Character*> fighters;

@@ -5,6 +5,7 @@
 #include "fighters/Character.h"
 #include "frame/records/Data.h"
 #include "host/humanoid.h"
+#include "stage/LiveRecord.h"
 #include "ui/ScreenOverlay.h"
 #include "util/Ease.h"
 #include "util/SceneObjectExtension.h"
@@ -54,13 +55,14 @@ void CharacterUiLabel::Track(Data& data, host::SceneObject& target) {
 
 glm::vec2 CharacterUiLabel::TargetScreenPoint() const {
   const host::SceneObject* target = _target.Get();
-  if (!target || !data_) return glm::vec2(0.f);
+  if (!target || !IsLiveRecord(data_)) return glm::vec2(0.f);
   return ScreenOverlayPoint(*data_, target->Position() + glm::vec3(0, kRaise, 0));
 }
 
 void CharacterUiLabel::Follow(float ratio) {
   host::RectTransform* rect = _rectTransform.Get();
   if (!rect || !_target) return;
+  if (!IsLiveRecord(data_)) return;
   const glm::vec2 goal = TargetScreenPoint();
   if (!std::isfinite(goal.x) || !std::isfinite(goal.y)) return;
   const glm::vec2 now = rect->ScreenPosition();

@@ -12,6 +12,7 @@
 #include "host/ui_graphics.h"
 #include "host/ui_rect_transform.h"
 #include "host/ui_routines.h"
+#include "stage/LiveRecord.h"
 #include "ui/ScreenOverlay.h"
 #include "util/TimeUtil.h"
 
@@ -59,7 +60,7 @@ host::Routine LevelUiHitItem::CoPlay(const Data& data, int combo, host::Ref<host
   float elapsed = 0;
   while (true) {
     const float r = std::min(elapsed / kSeconds, 1.f);
-    if (!self) co_return;
+    if (!self || !IsLiveRecord(&data)) co_return;
     if (host::SceneObject* body = hitBody.Get()) anchor = body->Position();
     if (rect) {
       const host::Canvas* canvas = rect->RootCanvas();

@@ -5,6 +5,7 @@
 #include "frame/records/Data.h"
 #include "host/format.h"
 #include "progression/skill_master.h"
+#include "stage/LiveRecord.h"
 #include "util/SceneObjectExtension.h"
 
 namespace drawfight {
@@ -17,7 +18,7 @@ void LevelUiCoin::StartLevel(Data& d) {
 }
 
 void LevelUiCoin::Update() {
-  if (!data || data->user.coin == coinValue) return;
+  if (!IsLiveRecord(data) || data->user.coin == coinValue) return;
   coinValue = data->user.coin;
   if (host::UiText* t = text.Get()) t->text = host::Format("{0}", coinValue);
 }

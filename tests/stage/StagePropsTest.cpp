@@ -7,6 +7,7 @@
 #include "frame/GameWiring.h"
 #include "frame/LevelUtil.h"
 #include "frame/LocalServices.h"
+#include "frame/MainManager.h"
 #include "frame/records/Data.h"
 #include "frame/records/LayerData.h"
 #include "host/mesh_renderer.h"
@@ -148,6 +149,23 @@ TEST_F(StageTest, CarWaitsOnTheStartScreenThenRunsThirtyUnitsInSevenAndAHalfSeco
   // 30 units at 4 units per second, along world -X from where it started.
   EXPECT_NEAR(shown / 60.f, 7.5f, 0.05f);
   EXPECT_NEAR(leftmost, -30.f, 0.1f);
+}
+
+TEST_F(StageTest, APropOfAReplacedGameRecordStandsStill) {
+  // A booted game whose record is not the one the car was started with (a
+  // re-boot replaced it while the old level still stands).
+  SceneObject& root = Scene().CreateObject("MainManager");
+  auto& main = root.AddComponent<drawfight::MainManager>();
+  ASSERT_NE(main.data(), nullptr);
+  PropRig<drawfight::LevelStageCar> car = MakeProp<drawfight::LevelStageCar>(Scene(), 90);
+  data.level.tutorial = false;
+  car.prop->StartLevel(data);
+  StepFrames(60 * 6);
+  EXPECT_FALSE(car.root->ActiveSelf()) << "the car's action went on reading a record that is gone";
+  main.data()->level.tutorial = false;
+  car.prop->StartLevel(*main.data());
+  StepFrames(60 * 6);
+  EXPECT_TRUE(car.root->ActiveSelf()) << "with the running record the car comes by";
 }
 
 TEST_F(StageTest, TrainIsHiddenOnTheStartScreenAndStaysShownAfterItsRun) {
