@@ -3,6 +3,7 @@
 // density. The program keeps it current (window resizes, render scale);
 // tests and --no-render runs see the phone's reference portrait screen.
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 namespace host {
 
@@ -12,6 +13,13 @@ struct Screen {
   static constexpr glm::ivec2 kReferenceSize{720, 1280};
   glm::ivec2 size = kReferenceSize;  ///< pixels of the drawable (the screen target)
   float dpi = 320.0f;                ///< dots per inch of the display
+  /// The part of the screen nothing covers (notch, rounded corners, system
+  /// bars): x, y (bottom-left), width, height in pixels. A negative width
+  /// means the whole screen.
+  glm::vec4 safeArea{0.0f, 0.0f, -1.0f, -1.0f};
+
+  /// The safe area in pixels, the whole screen when none is reported.
+  glm::vec4 SafeRect() const;
 
   /// The screen of a context (a per-context service).
   static Screen& Of(HostContext& context);
