@@ -172,6 +172,15 @@ glm::ivec2 SdlWindow::LogicalSize() const {
   return {w, h};
 }
 
+float SdlWindow::DisplayDpi() const {
+  constexpr float kUnknown = 320.0f;
+  if (impl_->window == nullptr) return kUnknown;
+  const int display = SDL_GetWindowDisplayIndex(impl_->window);
+  float diagonal = 0.0f;
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || diagonal <= 0.0f) return kUnknown;
+  return diagonal;
+}
+
 bool SdlWindow::HasGlContext() const { return impl_->context != nullptr; }
 
 }  // namespace host::sdl

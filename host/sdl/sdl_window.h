@@ -53,6 +53,9 @@ class SdlWindow {
   glm::ivec2 DrawableSize() const;
   /// Window size in points.
   glm::ivec2 LogicalSize() const;
+  /// Dots per inch of the display the window is on, as the platform reports
+  /// it; the phone reference (320) when it does not say.
+  float DisplayDpi() const;
   bool HasGlContext() const;
   bool Focused() const { return focused_; }
   DisplayMode Mode() const { return mode_; }
