@@ -29,7 +29,7 @@ class Orbit : public host::Component {
 // Bursts its particle system every `period` seconds (hits on a loop).
 class Repeater : public host::Component {
  public:
-  float period = 0.8f;
+  float period = 0.6f;  ///< seconds; the two-second picture of --frames 120 catches a burst 0.2 s old
   void Update() override {
     elapsed_ += host::HostContext::Current().time.deltaTime;
     if (elapsed_ < period) return;
@@ -39,6 +39,32 @@ class Repeater : public host::Component {
 
  private:
   float elapsed_ = 0.0f;
+};
+
+// Slides its renderer's texture along v (a moving walkway): a material instance with a scrolling offset.
+class ScrollTexture : public host::Component {
+ public:
+  float speed = 0.5f;  ///< texture repeats per second
+  void Update() override {
+    if (auto* r = Object().GetComponent<host::MeshRenderer>()) {
+      r->MaterialInstance().textureOffset.y += speed * host::HostContext::Current().time.deltaTime;
+    }
+  }
+};
+
+// Bursts every particle system of its object and children every `period` seconds (a loaded hit effect).
+class EffectLoop : public host::Component {
+ public:
+  float period = 1.0f;  ///< seconds; bursts at 0.9, 1.9, ... so frame 120 shows one in flight
+  void Update() override {
+    elapsed_ += host::HostContext::Current().time.deltaTime;
+    if (elapsed_ < period) return;
+    elapsed_ -= period;
+    for (auto* particles : Object().GetComponentsInChildren<host::ParticleSystem>()) particles->Emit();
+  }
+
+ private:
+  float elapsed_ = 0.1f;
 };
 
 SceneObject& Shape(SceneObject& parent, const char* name, const char* mesh, glm::vec3 position, glm::vec3 scale,
@@ -87,6 +113,16 @@ void BuildStage(host::HostContext& context) {
     Shape(world, "Pillar", "Box", {-4.5f, 1.5f, z}, {1, 3, 1}, {0.9f, 0.55f, 0.3f, 1});
     Shape(world, "Pillar", "Box", {4.5f, 1.5f, z}, {1, 3, 1}, {0.3f, 0.55f, 0.9f, 1});
   }
+  // A striped walkway down the middle, its texture tiled and sliding towards the camera.
+  SceneObject& road = Shape(world, "Walkway", "Plane", {0, 0.01f, -12}, {0.22f, 1, 2.4f}, {1, 1, 1, 1});
+  auto& roadRenderer = *road.GetComponent<host::MeshRenderer>();
+  roadRenderer.material = "Materials/Stripes";
+  roadRenderer.SetSharedMaterial(host::LoadSharedMaterial("Materials/Stripes"));
+  roadRenderer.MaterialInstance().textureScale = {1.0f, 12.0f};
+  roadRenderer.MaterialInstance().color = {0.95f, 0.9f, 0.8f, 1};
+  roadRenderer.castShadows = false;
+  road.AddComponent<ScrollTexture>();
+
   SceneObject& crate = Shape(world, "Box", "Box", {-2.0f, 0.5f, 0.5f}, {1, 1, 1}, {0.9f, 0.15f, 0.15f, 1});
   crate.SetLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
   Shape(world, "Sphere", "Sphere", {-0.6f, 0.5f, 1.6f}, {1, 1, 1}, {0.2f, 0.4f, 0.95f, 1});
@@ -136,6 +172,12 @@ void BuildStage(host::HostContext& context) {
   particles.emission = {0.2f, 0.1f, 0.0f};
   particles.Emit();
   sparks.AddComponent<Repeater>();
+
+  // The game's own hit effect, loaded from its template, over the blue sphere.
+  if (SceneObject* hit = host::Instantiate(context.Templates(), "Effects/Attack1", &world)) {
+    hit->SetPosition({-0.6f, 1.2f, 1.6f});
+    hit->AddComponent<EffectLoop>();
+  }
 
   // A second camera looks down at the stage into a texture (the reward window's live preview).
   SceneObject& preview = world.CreateChild("Preview Camera");
