@@ -1,8 +1,8 @@
 // "stage_tour": every level of the catalogue in turn, 120 frames each (or
-// DRAWFIGHT_TOUR_FRAMES), with
-// its stage, props, light, camera rig and HUD, and two mannequin fighters
-// (the player in blue, the opponent in red) at their starts so the rig has
-// something to frame. Late in each level's turn the HUD shows a performed
+// DRAWFIGHT_TOUR_FRAMES), with its stage, props, light, camera rig and HUD
+// (DRAWFIGHT_TOUR_UI=MenvikUi: the other variant), and two mannequin
+// fighters (the player in blue, the opponent in red) at their starts so the
+// rig has something to frame. Late in each level's turn the HUD shows a performed
 // skill's name and a combo number over the opponent, and the fighters' bars
 // show a fight in progress. Pair with --screenshot-every 120 for one picture
 // per level.
