@@ -7,7 +7,10 @@
 // the starting skill set, for all ten skills and for every skill a player can
 // own (all ten but the enemies' own "ダブルパンチ"). Deterministic: a fixed seed.
 //
-//   recognition_eval [--strokes N] [--seed S] [--png path]
+// With --steady-hand only the size varies (no slant, tremor, corner rounding,
+// speed wander or rest at the press): what the templates themselves tolerate.
+//
+//   recognition_eval [--strokes N] [--seed S] [--png path] [--steady-hand]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +37,7 @@ struct Options {
   int strokes = 500;  // per skill and skill set
   unsigned seed = 20261223;
   std::string png = "recognition_confusion.png";
+  bool steadyHand = false;
 };
 
 const char* ShortLabel(std::string_view key) {
@@ -90,10 +94,25 @@ struct Evaluation {
   int offScreen = 0;  // strokes with a touch past the edge of the screen
 };
 
-Evaluation Evaluate(const std::vector<std::string>& keys, int strokesPerSkill, std::mt19937& random) {
+// The way the simulated people draw: loosely, or with a steady hand whose
+// strokes differ only in size.
+drawfight::HumanStrokeStyle DrawingStyle(bool steadyHand) {
+  drawfight::HumanStrokeStyle style;
+  if (!steadyHand) return style;
+  style.maxRotationDegrees = 0.f;
+  style.maxTremor = 0.f;
+  style.maxCornerRadius = 0.f;
+  style.speedWobble = 0.f;
+  style.cornerSlowdown = 0.f;
+  style.maxRestFrames = 0;
+  return style;
+}
+
+Evaluation Evaluate(const std::vector<std::string>& keys, int strokesPerSkill, const drawfight::HumanStrokeStyle& style,
+                    std::mt19937& random) {
   std::uniform_real_distribution<float> unit(0.f, 1.f);
   const auto uniform = [&] { return unit(random); };
-  drawfight::HumanStrokeGenerator hand(uniform);
+  drawfight::HumanStrokeGenerator hand(uniform, style);
   drawfight::SkillLibrary library;
   library.SetSkillNames(&keys);
   // A flat stage: the ground's top at y = 0.
@@ -228,7 +247,15 @@ ConfusionMatrix ToMatrix(const char* title, const Evaluation& e) {
 
 int main(int argc, char** argv) {
   Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--steady-hand") == 0) {
+      options.steadyHand = true;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "usage: recognition_eval [--strokes N] [--seed S] [--png path] [--steady-hand]\n");
+      return 2;
+    }
     if (std::strcmp(argv[i], "--strokes") == 0) {
       options.strokes = std::max(1, std::atoi(argv[i + 1]));
     } else if (std::strcmp(argv[i], "--seed") == 0) {
@@ -236,11 +263,13 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--png") == 0) {
       options.png = argv[i + 1];
     } else {
-      std::fprintf(stderr, "usage: recognition_eval [--strokes N] [--seed S] [--png path]\n");
+      std::fprintf(stderr, "usage: recognition_eval [--strokes N] [--seed S] [--png path] [--steady-hand]\n");
       return 2;
     }
+    ++i;
   }
-  std::printf("recognition_eval: seed %u\n", options.seed);
+  std::printf("recognition_eval: seed %u%s\n", options.seed, options.steadyHand ? ", steady hand" : "");
+  const drawfight::HumanStrokeStyle style = DrawingStyle(options.steadyHand);
 
   const std::vector<std::string> starting{"走る", "ジャンプハイキック", "ためパンチ", "ジャンプ地面パンチ", "バックジャンプ"};
   std::vector<std::string> all;
@@ -256,9 +285,9 @@ int main(int argc, char** argv) {
   // One random stream in this order, so the figures of the first two sets do
   // not depend on the later ones.
   std::mt19937 random(options.seed);
-  const Evaluation startingSet = Evaluate(starting, options.strokes, random);
-  const Evaluation allTen = Evaluate(all, options.strokes, random);
-  const Evaluation playerSet = Evaluate(ownable, options.strokes, random);
+  const Evaluation startingSet = Evaluate(starting, options.strokes, style, random);
+  const Evaluation allTen = Evaluate(all, options.strokes, style, random);
+  const Evaluation playerSet = Evaluate(ownable, options.strokes, style, random);
   Print("starting skill set", startingSet, options.strokes);
   PrintDetails(startingSet, options.strokes);
   Print("all ten skills", allTen, options.strokes);
