@@ -7,6 +7,8 @@
 #include "progression/skill_master.h"
 #include "tests/ui/UiFixture.h"
 #include "frame/LevelUtil.h"
+#include "stage/StageRig.h"
+#include "ui/LevelParts.h"
 #include "ui/LevelUi.h"
 
 namespace {
@@ -197,6 +199,23 @@ TEST_F(LevelUiTest, TheClearBannerIsSkippedWithTheDebugFlag) {
   }
   EXPECT_FALSE(ui.clearLevel->_root->ActiveSelf());
   EXPECT_NEAR(frames / 60.f, 3.5f, 0.2f) << "five bursts 0.1 s apart, then 3 s";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelUiTest, TheGamesWiringGetsTheRealHudAndStageRig) {
+  drawfight::GameWiring wiring;
+  drawfight::InstallLevelParts(Host().registry, wiring);
+  wiring.FillStandIns();
+  std::unique_ptr<drawfight::LevelHud> hud = wiring.makeHud(data, *level);
+  EXPECT_NE(dynamic_cast<drawfight::LevelUiHud*>(hud.get()), nullptr);
+  std::unique_ptr<drawfight::LevelRig> rig = wiring.makeRig(data, *level);
+  EXPECT_NE(dynamic_cast<drawfight::StageRig*>(rig.get()), nullptr);
+  wiring.initializeCameras(data);
+  EXPECT_TRUE(data.game.camera);
+  EXPECT_TRUE(data.game.camera->brain);
 }
 
 }  // namespace
