@@ -105,7 +105,7 @@ void LevelUi::DamagePlayer() {
 }
 
 host::Routine LevelUi::CoRunWindow(Data& data, const char* path) {
-  // The windows come with their own issues; until a template exists the
+  // A window ships as its own template; until the template exists the
   // slot closes at once.
   if (!util::ResourcesUtil::Exists(path)) {
     host::Log::Info(std::string("[LevelUi] no window ") + path);
