@@ -62,6 +62,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings) {
     return nullptr;
   }
   impl.videoStarted = true;
+  // Without a display the platform may fall back to an invisible surface: say which one is used.
+  if (settings.mode == DisplayMode::Window) {
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
+    if (driver == "offscreen" || driver == "dummy") {
+      Log::Warning(Format("[SdlWindow.Create] no display: the window is drawn on the invisible \"{0}\" driver",
+                          driver));
+    } else {
+      Log::Info(Format("[SdlWindow.Create] window on the \"{0}\" video driver", driver));
+    }
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
