@@ -16,6 +16,7 @@
 #include "host/screen.h"
 #include "host/sdl/sdl_window.h"
 #include "host/ui.h"
+#include "stroke/InputScript.h"
 
 namespace {
 
@@ -111,6 +112,19 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // A bad script is refused before anything starts.
+  std::optional<drawfight::InputScriptPlayer> script;
+  if (!options.inputScript.empty()) {
+    std::string error;
+    std::optional<drawfight::InputScript> loaded = drawfight::InputScript::LoadFile(options.inputScript, error);
+    if (!loaded) {
+      std::fprintf(stderr, "drawfight: %s\n", error.c_str());
+      return 2;
+    }
+    script.emplace(std::move(*loaded));
+    if (options.headless && !options.frames) options.frames = script->LastFrame() + app::kFramesAfterScript;
+  }
+
   host::HostContext::Options hostOptions;
   hostOptions.seed = options.seed;
   hostOptions.virtualClock = options.headless;
@@ -140,10 +154,14 @@ int main(int argc, char** argv) {
     scene->build(context);
   }
 
+  std::optional<drawfight::InputRecorder> recorder;
+  if (!options.recordInput.empty()) recorder.emplace(context);
+
   host::FrameLoop loop(context);
   int exitCode = 0;
   for (std::int64_t frame = 1; !options.frames || frame <= *options.frames; ++frame) {
     if (!PumpEvents(display, context, loop)) break;
+    if (script) script->BeforeFrame(loop, context);
     loop.RunFrame();
     if (!display.renderer) continue;
     FollowRenderResolution(display, context);
@@ -157,6 +175,13 @@ int main(int argc, char** argv) {
       exitCode = 1;
     }
     display.window->Present();
+  }
+  if (recorder) {
+    std::string error;
+    if (!recorder->WriteFile(options.recordInput, error)) {
+      std::fprintf(stderr, "drawfight: %s\n", error.c_str());
+      exitCode = 1;
+    }
   }
   context.scene.Clear();
   context.renderer = nullptr;
