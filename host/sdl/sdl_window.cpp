@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "host/format.h"
 #include "host/frame_time_clamp.h"
 #include "host/log.h"
@@ -40,6 +42,22 @@ struct SdlWindow::Impl {
     return {x * static_cast<float>(dw), (1.0f - y) * static_cast<float>(dh)};
   }
 };
+
+namespace {
+
+// A portrait window that fits the desktop: a 720 x 1280 window does not fit a
+// 1080-line monitor, so it shrinks (keeping its shape) to the usable height.
+glm::ivec2 FitToDesktop(glm::ivec2 wanted) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return wanted;
+  const float room = std::min(static_cast<float>(usable.w) / static_cast<float>(wanted.x),
+                              0.95f * static_cast<float>(usable.h) / static_cast<float>(wanted.y));
+  if (room >= 1.0f) return wanted;
+  return {std::max(1, static_cast<int>(static_cast<float>(wanted.x) * room)),
+          std::max(1, static_cast<int>(static_cast<float>(wanted.y) * room))};
+}
+
+}  // namespace
 
 SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>()) {}
 SdlWindow::~SdlWindow() = default;
@@ -81,9 +99,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings.mode == DisplayMode::Window) flags |= SDL_WINDOW_RESIZABLE;
-  impl.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 settings.size.x, settings.size.y, flags);
+  glm::ivec2 size = settings.size;
+  if (settings.mode == DisplayMode::Window) {
+    flags |= SDL_WINDOW_RESIZABLE;
+    size = FitToDesktop(size);
+  }
+  impl.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                 size.y, flags);
   if (impl.window == nullptr) {
     Log::Error(Format("[SdlWindow.Create] no window: {0}", SDL_GetError()));
     return nullptr;
