@@ -54,10 +54,11 @@ void ApplyDisplaySize(Display& display, host::HostContext& context) {
   display.renderer->SetScreenSize(screen.size);
 }
 
-// The game may change its render resolution at any time (Screen::SetResolution).
+// The game may change its render resolution and multisampling at any time.
 void FollowRenderResolution(Display& display, host::HostContext& context) {
-  const glm::ivec2 size = host::Screen::Of(context).size;
-  if (display.renderer->ScreenSize() != size) display.renderer->SetScreenSize(size);
+  const host::Screen& screen = host::Screen::Of(context);
+  if (display.renderer->ScreenSize() != screen.size) display.renderer->SetScreenSize(screen.size);
+  display.renderer->SetMultisample(screen.antiAliasing);
 }
 
 bool OpenDisplay(const app::ProgramOptions& options, host::HostContext& context, Display& display) {
