@@ -98,6 +98,7 @@ class GlRenderer final : public Renderer {
   GLuint ScreenFramebuffer();
   void ReleaseScaledTarget();
   void PresentScaled();
+  void ClearUnpaintedScreen(const RenderFrame& frame);
 
   glm::ivec2 screenSize_;
   glm::ivec2 outputSize_;
@@ -737,6 +738,22 @@ void GlRenderer::OverlayPass(const std::vector<OverlayItem>& overlay) {
   glDisable(GL_BLEND);
 }
 
+// A screen that no camera clears first (none at all, or the first one keeps
+// what was there) starts black, not with whatever the last frame left.
+void GlRenderer::ClearUnpaintedScreen(const RenderFrame& frame) {
+  for (const Camera& camera : frame.cameras) {
+    if (camera.target.Valid()) continue;
+    if (camera.clearFlags == ClearFlags::Color && camera.viewport == glm::vec4(0, 0, 1, 1)) return;
+    break;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, screenSize_.x, screenSize_.y);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void GlRenderer::Render(const RenderFrame& frame) {
   stats_ = {};
   const DirectionalLight& light = frame.light;
@@ -744,6 +761,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
   if (shadows) EnsureShadowMap(light.shadowMapSize);
   const glm::mat4 lightViewProjection = LightViewProjection(light);
   if (shadows) ShadowPass(frame, lightViewProjection);
+  ClearUnpaintedScreen(frame);
   for (const Camera& camera : frame.cameras) CameraPass(frame, camera, lightViewProjection);
   OverlayPass(frame.overlay);
   PresentScaled();

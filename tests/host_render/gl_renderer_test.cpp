@@ -315,3 +315,16 @@ TEST_F(GlRendererTest, MultisamplingSmoothsEdgesAtFullAndLowerResolution) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlRendererTest, WithoutACameraTheScreenIsBlackNotTheLastFrame) {
+  EXPECT_TRUE(Near(At(RenderAndRead(), 10, 10), kSky));
+  frame_.cameras.clear();
+  frame_.overlay.push_back({{0, 0}, {20, 20}, {0, 0, 1, 1}, {1, 1, 1, 1}, {}});
+  const host::Image image = RenderAndRead();
+  EXPECT_TRUE(Near(At(image, 10, 10), {1, 1, 1, 1}));
+  EXPECT_TRUE(Near(At(image, size_.x / 2, size_.y / 2), {0, 0, 0, 1}));
+}
+
+}  // namespace
