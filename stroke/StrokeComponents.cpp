@@ -1,13 +1,13 @@
 #include "stroke/StrokeComponents.h"
 
+#include "stroke/InputManager.h"
 #include "stroke/PlayerSkillUi.h"
-#include "stroke/StrokeLine.h"
 
 namespace drawfight {
 
 void RegisterStrokeComponents(host::ComponentRegistry& registry) {
+  InputManager::Register(registry);
   PlayerSkillUi::Register(registry);
-  StrokeLine::Register(registry);
 }
 
 }  // namespace drawfight

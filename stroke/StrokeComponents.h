@@ -1,6 +1,6 @@
 #pragma once
-// Registration of the stroke components ("PlayerSkillUi", "StrokeLine",
-// "InputManager") with a context's registry; the program and the tests call
+// Registration of the stroke components ("PlayerSkillUi" and
+// "InputManager", library stroke_game) with a context's registry; the program and the tests call
 // it after creating the context.
 #include "host/component_registry.h"
 

@@ -1,9 +1,10 @@
 #include "stroke/StrokeLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "host/line_geometry.h"
+#include "host/line_renderer.h"
 #include "stroke/LineUtil.h"
 
 namespace drawfight {
@@ -24,64 +25,44 @@ glm::vec4 StrokeLine::LimbColor(BoneType boneType) {
   }
 }
 
-void StrokeLine::SetPoints(const std::vector<glm::vec3>& points, BoneType boneType, const ScreenView& view) {
-  _points = points;
-  _color = LimbColor(boneType);
-  // Smoothing only changes the look: the quadratic B-spline starts and ends
-  // on the stroke's end points and stays within a few hundredths of a unit
-  // of the 0.1-spaced samples, rounding the corners a fast finger leaves.
-  if (smoothing > 1 && _points.size() >= 3) {
-    LineUtil::BSpline(_points, smoothing, 2, false, _smoothed);
-  } else {
-    _smoothed = _points;
+void StrokeLine::DrawnPoints(const std::vector<glm::vec3>& stroke, const glm::vec3& cameraPosition,
+                             std::vector<glm::vec3>& out) const {
+  out.clear();
+  std::vector<glm::vec3> finite;
+  finite.reserve(stroke.size());
+  for (const glm::vec3& p : stroke) {
+    if (IsFinite(p)) finite.push_back(p);
   }
-  _drawn.clear();
-  _drawn.reserve(_smoothed.size());
-  const glm::vec3 eye = view.camera.position;
-  for (const glm::vec3& p : _smoothed) {
-    const glm::vec3 toEye = eye - p;
+  const std::vector<glm::vec3> smoothed =
+      smoothing > 1 && finite.size() >= 3 ? LineUtil::BSpline(finite, smoothing, 2, false) : finite;
+  out.reserve(smoothed.size());
+  for (const glm::vec3& p : smoothed) {
+    const glm::vec3 toEye = cameraPosition - p;
     const float distance = glm::length(toEye);
     // Moving a point along the camera's ray keeps its screen position; stop
-    // short of the camera itself.
+    // well short of the camera itself.
     const float pull = std::min(towardsCamera, distance * 0.5f);
     const glm::vec3 q = distance > 0.f ? p + toEye * (pull / distance) : p;
-    if (IsFinite(q)) _drawn.push_back(q);
+    if (IsFinite(q)) out.push_back(q);
   }
 }
 
-void StrokeLine::Clear() {
-  _points.clear();
-  _smoothed.clear();
-  _drawn.clear();
-}
-
-host::Curve StrokeLine::WidthCurve() const {
-  return host::Curve({{0.f, startWidth}, {0.25f, width}, {0.85f, width}, {1.f, endWidth}});
-}
-
-host::Gradient StrokeLine::ColorGradient() const {
-  const glm::vec3 rgb(_color);
+void StrokeLine::ApplyLook(host::LineRenderer& line, BoneType boneType) const {
+  const glm::vec4 color = LimbColor(boneType);
+  line.useWorldSpace = true;
+  line.startWidth = startWidth;
+  line.endWidth = endWidth;
   // The tail is paler and half transparent: the eye follows the finger.
-  const glm::vec3 pale = glm::mix(rgb, glm::vec3(1.f), 0.45f);
-  return host::Gradient({{0.f, pale}, {0.35f, rgb}, {1.f, rgb}}, {{0.f, 0.35f}, {0.3f, 1.f}, {1.f, 1.f}});
+  line.startColor = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(1.f), 0.45f), 0.45f);
+  line.endColor = color;
 }
 
-host::Mesh StrokeLine::BuildMesh(const glm::vec3& cameraPosition) const {
-  host::Mesh mesh;
-  host::LineStyle style;
-  style.width = WidthCurve();
-  style.color = ColorGradient();
-  host::BuildLineMesh(_drawn, style, cameraPosition, mesh);
-  return mesh;
-}
-
-void StrokeLine::Register(host::ComponentRegistry& registry) {
-  registry.Register<StrokeLine>("StrokeLine")
-      .Field("startWidth", &StrokeLine::startWidth)
-      .Field("width", &StrokeLine::width)
-      .Field("endWidth", &StrokeLine::endWidth)
-      .Field("towardsCamera", &StrokeLine::towardsCamera)
-      .Field("smoothing", &StrokeLine::smoothing);
+void StrokeLine::Show(host::LineRenderer& line, const std::vector<glm::vec3>& stroke, BoneType boneType,
+                      const glm::vec3& cameraPosition) const {
+  ApplyLook(line, boneType);
+  std::vector<glm::vec3> points;
+  DrawnPoints(stroke, cameraPosition, points);
+  line.SetPositions(std::move(points));
 }
 
 }  // namespace drawfight
