@@ -96,7 +96,10 @@ class SkillStage : public host::Component {
     _registry.Listen(*_world);
 
     progression::MasterData::Load("Default", {});
-    _data = std::make_unique<Data>();
+    {
+      host::ScopedExpectErrors noSaveFolder;  // a developer scene plays on a fresh record in memory
+      _data = std::make_unique<Data>();
+    }
     _data->user.physicsVersion = "Manual";
     _data->user.effectVersion = 1;
     _data->user.skillNames = {"走る", "ジャンプハイキック", "逆ローリングキック", "ためパンチ", "ジャンプ地面パンチ",
@@ -151,6 +154,8 @@ class SkillStage : public host::Component {
         co_yield std::move(done);
         co_yield 1.2f;
       }
+      host::Log::Info(host::Format("[SkillsScene] every skill performed by frame {0}",
+                                   host::HostContext::Current().time.frameCount));
     }
   }
 
@@ -189,6 +194,7 @@ class SkillStage : public host::Component {
     enemy.hp = enemy.maxHp = 1000.f;
     player.TurnTowards(playerX < enemyX ? 1 : -1, true, 1.f);
     enemy.TurnTowards(playerX < enemyX ? -1 : 1, true, 1.f);
+    for (Character* c : Fighters()) static_cast<app::StandInFighterRig&>(*c->rig).SnapPuppet();
     if (_label) _label->text = show.trigger;
     Frame(0.5f * (playerX + enemyX));
   }

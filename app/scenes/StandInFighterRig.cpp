@@ -159,9 +159,16 @@ StandInFighterRig::StandInFighterRig(host::PhysicsWorld& world, StandInRigRegist
   renderer.startColor = renderer.endColor = glm::vec4(glm::vec3(colour) * 0.5f + 0.5f, 0.9f);
 
   BuildLook(fighter);
+  SnapPuppet();
+}
+
+void StandInFighterRig::SnapPuppet() {
   Animate(0.f);
-  for (const drawfight::RigJoint& j : _joints)
-    world.SetPose(_boneBodies[j.object.Get()], j.object->Position(), j.object->Rotation());
+  for (const drawfight::RigJoint& j : _joints) {
+    const host::BodyId id = _boneBodies[j.object.Get()];
+    _world->SetPose(id, j.target->Position(), j.target->Rotation());
+    _world->SetVelocity(id, glm::vec3(0.f));
+  }
   PullPoses();
 }
 

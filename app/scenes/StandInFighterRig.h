@@ -85,6 +85,9 @@ class StandInFighterRig : public drawfight::FighterRig {
   void PullPoses();
   /// Advances the animator by `scaledSeconds` and poses the animated bones.
   void Animate(float scaledSeconds);
+  /// Puts every puppet bone exactly on its animated bone (after the body was
+  /// placed or turned by hand, before it has moved under physics).
+  void SnapPuppet();
 
   /// Forwarded contacts (see StandInRigRegistry).
   ContactHandler puppetHandler, bodyHandler;
