@@ -106,6 +106,8 @@ void Character::SwitchTrails(Data& data, const SkillData& skillData) {
     const bool on = hands ? (name == "Hand_L_Trail" || name == "Hand_R_Trail")
                           : (name == "Foot_L_Trail" || name == "Foot_R_Trail");
     rig->SetTrailEmitting(i, on);
+    // A hit hid every trail's object; the striking limb's trail shows again.
+    if (on) rig->SetTrailVisible(i, true);
   }
 }
 

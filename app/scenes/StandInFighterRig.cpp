@@ -205,6 +205,39 @@ void StandInFighterRig::BuildLook(host::SceneObject& fighter) {
   for (HumanBone end : {HumanBone::LeftFoot, HumanBone::RightFoot})
     AddShape(*_lookBones[static_cast<int>(end)], "Box", {0.f, -0.03f, 0.06f}, glm::quat(1, 0, 0, 0), {0.14f, 0.1f, 0.26f});
   Tint(_colour);
+
+  // The limb trails the skills switch on by the stroke's limb.
+  const std::pair<const char*, HumanBone> trails[] = {{"Hand_L_Trail", HumanBone::LeftHand},
+                                                      {"Hand_R_Trail", HumanBone::RightHand},
+                                                      {"Foot_L_Trail", HumanBone::LeftFoot},
+                                                      {"Foot_R_Trail", HumanBone::RightFoot}};
+  for (const auto& [name, bone] : trails) {
+    host::SceneObject& o = _lookBones[static_cast<int>(bone)]->CreateChild(name);
+    auto& trail = o.AddComponent<host::TrailRenderer>();
+    trail.time = 0.25f;
+    trail.startWidth = 0.22f;
+    trail.endWidth = 0.f;
+    trail.startColor = {1.f, 1.f, 0.85f, 0.85f};
+    trail.endColor = {1.f, 0.9f, 0.4f, 0.f};
+    trail.emitting = false;
+    _trails.push_back({name});
+    _trailObjects.push_back(&o);
+  }
+}
+
+void StandInFighterRig::SetTrailEmitting(size_t index, bool on) {
+  if (index >= _trailObjects.size() || !_trailObjects[index]) return;
+  if (auto* trail = _trailObjects[index]->GetComponent<host::TrailRenderer>()) trail->emitting = on;
+}
+
+bool StandInFighterRig::TrailEmitting(size_t index) const {
+  if (index >= _trailObjects.size() || !_trailObjects[index]) return false;
+  const auto* trail = _trailObjects[index]->GetComponent<host::TrailRenderer>();
+  return trail && trail->emitting;
+}
+
+void StandInFighterRig::SetTrailVisible(size_t index, bool visible) {
+  if (index < _trailObjects.size() && _trailObjects[index]) _trailObjects[index]->SetActive(visible);
 }
 
 void StandInFighterRig::Tint(glm::vec4 colour) {

@@ -70,9 +70,9 @@ class StandInFighterRig : public drawfight::FighterRig {
   void SetRendererMaterials(const std::vector<std::vector<std::string>>&) override { Tint(_colour); }
   void ReplaceAllMaterials(const std::string&) override { Tint({0.95f, 0.95f, 0.95f, 1.f}); }
   const std::vector<drawfight::RigTrail>& Trails() const override { return _trails; }
-  void SetTrailEmitting(size_t, bool) override {}
-  bool TrailEmitting(size_t) const override { return false; }
-  void SetTrailVisible(size_t, bool) override {}
+  void SetTrailEmitting(size_t index, bool on) override;
+  bool TrailEmitting(size_t index) const override;
+  void SetTrailVisible(size_t index, bool visible) override;
   void SetLinePoints(const std::vector<glm::vec3>& points) override;
   const std::vector<glm::vec3>& LinePoints() const override { return _line; }
   void SetLineMaterial(const std::string&) override {}
@@ -109,6 +109,7 @@ class StandInFighterRig : public drawfight::FighterRig {
   std::vector<drawfight::RigJoint> _joints;
   std::map<const host::SceneObject*, host::BodyId> _boneBodies;
   std::vector<drawfight::RigTrail> _trails;
+  std::vector<host::Ref<host::SceneObject>> _trailObjects;  // parallel to _trails
   std::vector<glm::vec3> _line;
   host::Ref<host::SceneObject> _lineObject;
   glm::vec4 _colour;

@@ -154,6 +154,23 @@ INSTANTIATE_TEST_SUITE_P(States, Reaction,
                            return std::string(info.index == 0 ? "Damage1" : info.index == 1 ? "Damage2" : "KnockBack");
                          });
 
+TEST(Reaction, AHitHidesTheTrailsUntilTheNextSkillShowsItsLimbs) {
+  FightFixture f(-2.f, 6.f);
+  HitPlayer(f, "ダメージ1", 1.f);
+  for (size_t i = 0; i < f.PlayerRig().Trails().size(); ++i) EXPECT_FALSE(f.PlayerRig().trailVisible[i]);
+  f.StepUntil([&] { return !f.player->coDamege; }, 600);
+
+  f.StartPlayerSkill(f.Trigger("ChargePunch"));
+  const auto& trails = f.PlayerRig().Trails();
+  for (size_t i = 0; i < trails.size(); ++i) {
+    const bool hand = trails[i].name == "Hand_L_Trail" || trails[i].name == "Hand_R_Trail";
+    EXPECT_EQ(f.PlayerRig().trailOn[i], hand) << trails[i].name;
+    if (hand) {
+      EXPECT_TRUE(f.PlayerRig().trailVisible[i]) << trails[i].name;
+    }
+  }
+}
+
 // ------------------------------------------------------------- knock-out
 
 TEST(KnockOut, AHitToExactlyZeroLaysThePlayerDownLimpForGood) {
