@@ -146,6 +146,7 @@ class SkillStage : public host::Component {
     while (true) {
       for (const SkillShow& show : kShows) {
         Spawn(show);
+        _hits = 0;
         co_yield 0.5f;
         Character* performer = Perform(show);
         if (!performer) continue;
@@ -153,6 +154,7 @@ class SkillStage : public host::Component {
         host::Routine done = util::ManualCoroutine::CoWaitUntil([watched] { return watched && watched->coSkill; });
         co_yield std::move(done);
         co_yield 1.2f;
+        host::Log::Info(host::Format("[SkillsScene] {0}: {1} hits", show.trigger, _hits));
       }
       host::Log::Info(host::Format("[SkillsScene] every skill performed by frame {0}",
                                    host::HostContext::Current().time.frameCount));
@@ -273,6 +275,7 @@ class SkillStage : public host::Component {
         victim->coDamege = util::StartRoutine(victim->CoDamage(*_data, attack));
       }
       _cameraEffect = util::StartRoutine(CoHitSlowMotion());
+      ++_hits;
     }
     level.playerAttacks.clear();
     level.enemyAttacks.clear();
@@ -284,6 +287,7 @@ class SkillStage : public host::Component {
   util::RoutineSlot _show;
   util::RoutineSlot _cameraEffect;
   float _backlog = 0.f;
+  int _hits = 0;  // hits landed in the current skill's turn
   host::UiText* _label = nullptr;
   host::Ref<SceneObject> _camera;
 };
