@@ -106,3 +106,35 @@ TEST(ChargePunch, IgnoresTheStrokeBehindItsStart) {
 
 }  // namespace
 }  // namespace drawfight::testing
+
+namespace drawfight::testing {
+namespace {
+
+TEST(SkillTurn, TheDebugListIsUsedOnlyInEditorModeAndTheEnemysOwnSkillIsNotThePlayers) {
+  FightFixture f(-2.f, 6.f);
+  f.player->debugSkillNames = {"ダブルパンチ", "アッパー"};
+  const SkillTrigger run = f.Trigger("Run");
+
+  // Outside editor mode the stroke is recognised; the list is never read.
+  f.StartPlayerSkill(run);
+  EXPECT_EQ(f.player->skill->skillData->animationName, "走る");
+  EXPECT_EQ(f.player->debugSkillNameIndex, 0);
+  EXPECT_EQ(f.player->skillCount, 1);
+  f.StepUntil([&] { return !f.player->coSkill; }, 600);
+
+  // In editor mode the list wins; the enemy-only skill has no master row, so
+  // nothing is performed and it does not count.
+  f.data.game.editorMode = true;
+  f.StartPlayerSkill(run);
+  EXPECT_FALSE(f.player->coSkill && !f.player->coSkill->Finished());
+  EXPECT_EQ(f.player->skillCount, 1);
+  EXPECT_EQ(f.player->debugSkillNameIndex, 1);
+  f.player->coSkill.reset();
+  f.StartPlayerSkill(run);
+  EXPECT_EQ(f.player->skill->skillData->animationName, "アッパー");
+  EXPECT_EQ(f.player->skillCount, 2);
+  EXPECT_TRUE(f.player->recordedStrokes.empty()) << "strokes are recorded only with a debug manager present";
+}
+
+}  // namespace
+}  // namespace drawfight::testing
