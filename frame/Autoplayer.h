@@ -1,0 +1,34 @@
+#pragma once
+// A built-in player for headless runs: it looks at the fighters, picks one of
+// the owned skills, presses on the marker of a limb that skill is drawn
+// from, drags the skill's stroke the way a finger would and lets go. It
+// plays through the real pointer path: its events go into the frame loop
+// like the platform's.
+#include <memory>
+#include <vector>
+
+#include "frame/records/Data.h"
+#include "host/frame_loop.h"
+#include "host/input.h"
+#include "stroke/HumanStrokeGenerator.h"
+
+namespace drawfight {
+
+class Autoplayer {
+ public:
+  Autoplayer();
+
+  /// Called before every frame: queues this frame's pointer events.
+  void BeforeFrame(Data& data, host::FrameLoop& loop);
+
+ private:
+  bool Ready(const Data& data) const;
+  void StartStroke(Data& data);
+
+  HumanStrokeGenerator generator_;
+  std::vector<host::PointerEvent> stroke_;  // the remaining events, one per frame
+  size_t next_ = 0;
+  int wait_ = 0;  // frames before the next stroke may start
+};
+
+}  // namespace drawfight
