@@ -43,7 +43,7 @@ void Enemy::Register(host::ComponentRegistry& registry) {
 }
 
 void Enemy::StartLevel(Data& data, const progression::EnemyLevelMaster& enemyLevel) {
-  LoadModel("Enemies/" + EnemyModelFor(data.user.modelName));
+  if (!rig) LoadModel("Enemies/" + EnemyModelFor(data.user.modelName));
   enemyLevelMaster = &enemyLevel;
   enemyAttackMaster = enemyLevel.GetSkillTrigger(damageCount, attackCount);
   // A band without trigger rows keeps the authored pause (and never attacks).
@@ -104,6 +104,8 @@ void Enemy::Spawn(Data& data) {
   } else {
     Object().SetPosition(originalPosition);
   }
+  // The animated body goes along with the object it stands under.
+  if (rig && rig->AnimatorObject()) rig->PlaceBody(rig->AnimatorObject()->Position());
   Object().SetActive(true);
 }
 

@@ -39,8 +39,9 @@ void Player::Register(host::ComponentRegistry& registry) {
 }
 
 void Player::StartLevel(Data& data) {
+  // A fighter handed a rig before the level (tests, previews) brings its own body.
   const std::string model = data.user.modelName.empty() ? "Player_Garro" : data.user.modelName;
-  LoadModel("Players/" + model);
+  if (!rig) LoadModel("Players/" + model);
   Character::StartLevel(data, PlayerMaxHp(data.user), kAttack, true);
   direction = 1;
   if (!rig) return;

@@ -5,7 +5,7 @@
 #include "fighters/Player.h"
 #include "frame/LevelUtil.h"
 #include "frame/Autoplayer.h"
-#include "frame/InputManager.h"
+#include "stroke/InputManager.h"
 #include "frame/Level.h"
 #include "frame/LevelManager.h"
 #include "frame/MainManager.h"

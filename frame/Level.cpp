@@ -5,7 +5,8 @@
 #include "fighters/Enemy.h"
 #include "fighters/Player.h"
 #include "frame/GameWiring.h"
-#include "frame/InputManager.h"
+#include "stroke/InputManager.h"
+#include "stroke/StrokeComponents.h"
 #include "frame/LevelManager.h"
 #include "frame/LevelUtil.h"
 #include "frame/MainManager.h"
@@ -183,7 +184,7 @@ void RegisterFrameComponents(host::ComponentRegistry& registry) {
   registry.Register<Level>("Level").Field("player", &Level::player).Field("enemies", &Level::enemies);
   registry.Register<MainManager>("MainManager");
   registry.Register<LevelManager>("LevelManager");
-  registry.Register<InputManager>("InputManager");
+  RegisterStrokeComponents(registry);  // the input manager and the skill markers
 }
 
 }  // namespace drawfight

@@ -1,6 +1,6 @@
 #include "frame/MainManager.h"
 
-#include "frame/InputManager.h"
+#include "stroke/InputManager.h"
 #include "frame/Level.h"
 #include "frame/LevelManager.h"
 #include "frame/LevelUtil.h"

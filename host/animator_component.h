@@ -5,6 +5,8 @@
 // Template form:
 //   {"type": "Animator", "controller": "Skills/SkillAnimator", "avatar": "",
 //    "applyRootMotion": false, "speed": 1, "alwaysAnimate": true, "mirror": false}
+// ("speed" and "mirror" are starting values; code changes them with SetSpeed
+// and SetMirror or on Player()).
 //
 // Once per frame, after every Update and before any LateUpdate, each active
 // animator advances by the frame's scaled seconds (slow motion slows it) and
@@ -46,9 +48,8 @@ class AnimatorComponent : public Component, public AnimatedState {
   std::string controller;       ///< resource path of the controller, e.g. "Skills/SkillAnimator"
   Ref<HumanoidAvatar> avatar;   ///< the bone map it poses (see the header comment)
   bool applyRootMotion = false; ///< accepted for templates; root motion is always off (true is logged)
-  float speed = 1.f;            ///< multiplies every state's playback and cross-fades
   bool alwaysAnimate = true;    ///< animate even when off screen (nothing is ever culled)
-  bool mirror = false;          ///< play every state with the other side
+  // "speed" and "mirror" in a template set the player's starting values (see Player()).
 
   // ---- set-up from code ----
   /// Loads the controller at `path` (shared by every animator of the context)
@@ -85,7 +86,18 @@ class AnimatorComponent : public Component, public AnimatedState {
   /// Advances by `scaledSeconds` and writes the pose onto the bones. The
   /// frame's animation pass calls this; tests may call it directly.
   void Advance(float scaledSeconds);
-  /// The player underneath (read-only: change states through this component).
+  /// Multiplies every state's playback and cross-fades (kept when the object
+  /// is switched off and on; the game resets it).
+  float Speed() const { return _player.speed; }
+  void SetSpeed(float speed) { _player.speed = speed; }
+  /// Plays every state with the other side.
+  bool Mirror() const { return _player.mirror; }
+  void SetMirror(bool mirror) { _player.mirror = mirror; }
+
+  /// The player underneath: the same states, speed and mirror as this
+  /// component (the fighters drive it through their rig). The component only
+  /// adds advancing it once per frame and writing its pose onto the bones.
+  Animator& Player() { return _player; }
   const Animator& Player() const { return _player; }
 
   void Awake() override;
@@ -105,6 +117,8 @@ class AnimatorComponent : public Component, public AnimatedState {
   void WritePose();
 
   Animator _player;
+  float _templateSpeed = 1.f;   ///< "speed" of a template, given to the player at Awake
+  bool _templateMirror = false; ///< "mirror" of a template
   std::string _loadedController;  ///< the path `_player`'s controller came from
   bool _controllerTried = false;
   Ref<HumanoidAvatar> _boundAvatar;

@@ -10,7 +10,7 @@
 #include "host/context.h"
 #include "host/format.h"
 #include "host/frame_loop.h"
-#include "host/render.h"
+#include "host/screen.h"
 
 namespace drawfight {
 namespace {
@@ -162,15 +162,12 @@ glm::vec2 ScreenToReference(glm::vec2 screen, glm::ivec2 screenSize) {
   return Scale(screen, screenSize, kReferenceScreenSize);
 }
 
-glm::ivec2 CurrentScreenSize(const host::HostContext& context) {
-  if (context.renderer) {
-    const glm::ivec2 size = context.renderer->ScreenSize();
-    if (Usable(size)) return size;
-  }
-  return kReferenceScreenSize;
+glm::ivec2 CurrentScreenSize(host::HostContext& context) {
+  const glm::ivec2 size = host::Screen::Of(context).size;
+  return Usable(size) ? size : kReferenceScreenSize;
 }
 
-void InputScriptPlayer::BeforeFrame(host::FrameLoop& loop, const host::HostContext& context) {
+void InputScriptPlayer::BeforeFrame(host::FrameLoop& loop, host::HostContext& context) {
   const std::int64_t coming = context.time.frameCount + 1;
   const glm::ivec2 screen = CurrentScreenSize(context);
   while (_next < _script.events.size() && _script.events[_next].frame <= coming) {
@@ -181,7 +178,7 @@ void InputScriptPlayer::BeforeFrame(host::FrameLoop& loop, const host::HostConte
 }
 
 struct InputRecorder::State {
-  const host::HostContext* context = nullptr;  // cleared when the recorder goes
+  host::HostContext* context = nullptr;  // cleared when the recorder goes
   InputScript script;
 };
 

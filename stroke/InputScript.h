@@ -73,9 +73,9 @@ glm::vec2 ReferenceToScreen(glm::vec2 reference, glm::ivec2 screenSize);
 /// Reference-screen pixels for a point of a `screenSize` target.
 glm::vec2 ScreenToReference(glm::vec2 screen, glm::ivec2 screenSize);
 
-/// The screen size the game draws to: the renderer's screen, or the reference
-/// screen when nothing is drawn (headless runs and tests).
-glm::ivec2 CurrentScreenSize(const host::HostContext& context);
+/// The screen size the game draws to (host::Screen: the reference screen
+/// when nothing is drawn, headless runs and tests).
+glm::ivec2 CurrentScreenSize(host::HostContext& context);
 
 /// Plays a script into a frame loop. Call BeforeFrame before every
 /// FrameLoop::RunFrame: the events of the coming frame are queued as if the
@@ -86,7 +86,7 @@ class InputScriptPlayer {
 
   /// Queues every event whose frame is at or before the frame about to run
   /// (context.time.frameCount + 1).
-  void BeforeFrame(host::FrameLoop& loop, const host::HostContext& context);
+  void BeforeFrame(host::FrameLoop& loop, host::HostContext& context);
 
   /// True once every event has been queued.
   bool Finished() const { return _next >= _script.events.size(); }

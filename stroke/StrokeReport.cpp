@@ -1,35 +1,27 @@
 #include "stroke/StrokeReport.h"
 
 #include "host/format.h"
-#include "host/log.h"
 
 namespace drawfight {
-namespace {
 
-StrokeReportSink& Sink() {
-  static StrokeReportSink sink;
-  return sink;
+nlohmann::ordered_json StrokeReleased::ToEventFields() const {
+  nlohmann::ordered_json fields;
+  fields["bone"] = std::string(BoneTypeName(boneType));
+  fields["points"] = points;
+  fields["key"] = key;
+  fields["template"] = templateNumber;
+  fields["score"] = score;
+  return fields;
 }
 
-}  // namespace
-
-void SetStrokeReportSink(StrokeReportSink sink) { Sink() = std::move(sink); }
-
-void ReportStrokeReleased(const StrokeReleased& report) {
-  if (const StrokeReportSink& sink = Sink()) {
-    sink(report);
-    return;
-  }
-  host::Log::Info(FormatStrokeReleased(report));
-}
-
-std::string FormatStrokeReleased(const StrokeReleased& report) {
-  if (report.key.empty()) {
+std::string StrokeReleased::ToLogLine() const {
+  if (key.empty()) {
     return host::Format("[Player.JustPointerUp] stroke released: marker {0}, {1} points, recognised nothing",
-                        BoneTypeName(report.boneType), report.points);
+                        BoneTypeName(boneType), points);
   }
-  return host::Format("[Player.JustPointerUp] stroke released: marker {0}, {1} points, recognised {2} (template {3}, score {4})",
-                      BoneTypeName(report.boneType), report.points, report.key, report.templateNumber, report.score);
+  return host::Format(
+      "[Player.JustPointerUp] stroke released: marker {0}, {1} points, recognised {2} (template {3}, score {4})",
+      BoneTypeName(boneType), points, key, templateNumber, score);
 }
 
 }  // namespace drawfight

@@ -9,7 +9,9 @@ namespace host::bullet {
 ConfigurableConstraint::ConfigurableConstraint(btRigidBody& a, btRigidBody& b,
                                                const btTransform& frameA,
                                                const btTransform& frameB)
-    : btTypedConstraint(MAX_CONSTRAINT_TYPE, a, b), frameA_(frameA), frameB_(frameB) {}
+    : btTypedConstraint(MAX_CONSTRAINT_TYPE, a, b), frameA_(frameA), frameB_(frameB) {
+  setUserConstraintType(kUserType);
+}
 
 btVector3 ConfigurableConstraint::AnchorA() const {
   return m_rbA.getCenterOfMassTransform() * frameA_.getOrigin();
@@ -19,11 +21,35 @@ btVector3 ConfigurableConstraint::AnchorB() const {
   return m_rbB.getCenterOfMassTransform() * frameB_.getOrigin();
 }
 
-void ConfigurableConstraint::AddLinearRow(const btVector3& axis, const btVector3& rA,
+btScalar ConfigurableConstraint::WarmImpulse(int row, btScalar h, std::uint64_t step) const {
+  if (storedStep_ == 0 || storedStep_ + 1 != step || row < 0 || row >= rowCount_) return 0;
+  const Row& r = rows_[row];
+  // Only the anchor rows start from their last impulse: they carry the
+  // steady load (the weight of everything below a joint), which a chain
+  // otherwise rebuilds one link per iteration. The drive's impulse changes
+  // sign as a bone swings towards its target; starting from it kicks the
+  // bone on, so drive and limit rows start from zero.
+  if (r.key >= kAngular) return 0;
+  return storedForce_[r.key] * h;
+}
+
+void ConfigurableConstraint::StoreImpulse(int row, btScalar impulse, btScalar h,
+                                          std::uint64_t step) {
+  if (row < 0 || row >= rowCount_ || !(h > 0)) return;
+  if (storedStep_ != step) {
+    for (btScalar& f : storedForce_) f = 0;
+    storedStep_ = step;
+  }
+  const Row& r = rows_[row];
+  if (r.key < kAngular) storedForce_[r.key] = impulse / h;
+}
+
+void ConfigurableConstraint::AddLinearRow(int axisIndex, const btVector3& axis, const btVector3& rA,
                                           const btVector3& rB, btScalar positionError,
                                           btScalar lower, btScalar upper) {
   Row& row = rows_[rowCount_++];
   row = Row{};
+  row.key = kLinear + axisIndex;
   row.linA = axis;
   row.angA = rA.cross(axis);
   row.linB = -axis;
@@ -34,10 +60,12 @@ void ConfigurableConstraint::AddLinearRow(const btVector3& axis, const btVector3
   row.limit = true;
 }
 
-void ConfigurableConstraint::AddAngularRow(const btVector3& axis, btScalar positionError,
-                                           btScalar lower, btScalar upper) {
+void ConfigurableConstraint::AddAngularRow(int axisIndex, const btVector3& axis,
+                                           btScalar positionError, btScalar lower,
+                                           btScalar upper) {
   Row& row = rows_[rowCount_++];
   row = Row{};
+  row.key = kAngular + axisIndex;
   row.linA = row.linB = btVector3(0, 0, 0);
   row.angA = axis;
   row.angB = -axis;
@@ -83,8 +111,17 @@ btQuaternion ConfigurableConstraint::ClampToLimits(const btQuaternion& q) const 
   return FromRotationVector(swing) * btQuaternion(btVector3(1, 0, 0), twist);
 }
 
-void ConfigurableConstraint::AddDriveRows(const btTransform& jointB,
-                                          const btQuaternion& relative) {
+namespace {
+
+/// The cross-product matrix [r]x, so that [r]x v = r x v.
+btMatrix3x3 Skew(const btVector3& r) {
+  return btMatrix3x3(0, -r.z(), r.y(), r.z(), 0, -r.x(), -r.y(), r.x(), 0);
+}
+
+}  // namespace
+
+void ConfigurableConstraint::AddDriveRows(const btTransform& jointB, const btQuaternion& relative,
+                                          const btVector3& rA, const btVector3& rB) {
   const JointDrive& drive = settings.drive;
   if (!(drive.positionSpring > 0 || drive.positionDamper > 0) || !(drive.maximumForce > 0)) return;
   // Goal: relative rotation == inverse(target). The rotation that takes the
@@ -94,23 +131,58 @@ void ConfigurableConstraint::AddDriveRows(const btTransform& jointB,
   btQuaternion goal = ClampToLimits(settings.targetRotation.inverse().normalized());
   btVector3 theta = jointB.getBasis() * RotationVector(goal * relative.inverse());
   btVector3 omega = jointB.getBasis() * settings.targetAngularVelocity;
-  const btMatrix3x3& invA = m_rbA.getInvInertiaTensorWorld();
-  const btMatrix3x3& invB = m_rbB.getInvInertiaTensorWorld();
+
+  // A pure torque turns a bone about its centre of mass and so drags the
+  // anchor along, which the anchor rows then undo: with a few solver
+  // iterations the two never agree and a chain sags off its targets. The
+  // drive rows therefore carry, besides the torque, the linear impulse at
+  // the anchor that keeps it still (they are made orthogonal to the anchor
+  // rows in the bodies' mass metric), and they act along the principal axes
+  // of the joint's inertia about the anchor, so that they do not disturb one
+  // another either. With the anchor held, the velocity a row measures is
+  // still the relative angular velocity about its axis, and the impulse it
+  // applies is still a pure joint torque about the anchor.
+  const btScalar invMassA = m_rbA.getInvMass(), invMassB = m_rbB.getInvMass();
+  const btMatrix3x3 WA = m_rbA.getInvInertiaTensorWorld().scaled(m_rbA.getAngularFactor());
+  const btMatrix3x3 WB = m_rbB.getInvInertiaTensorWorld().scaled(m_rbB.getAngularFactor());
+  const bool anchorLocked = settings.linear[0] == JointMotion::Locked &&
+                            settings.linear[1] == JointMotion::Locked &&
+                            settings.linear[2] == JointMotion::Locked;
+  btMatrix3x3 coupling(0, 0, 0, 0, 0, 0, 0, 0, 0);  // anchor rows' reply to a torque
+  btMatrix3x3 anchorInverse(0, 0, 0, 0, 0, 0, 0, 0, 0);
+  btMatrix3x3 inertia = WA + WB;  // inverse joint inertia about the anchor
+  if (anchorLocked) {
+    const btMatrix3x3 skewA = Skew(rA), skewB = Skew(rB);
+    btMatrix3x3 anchorMass = btMatrix3x3::getIdentity() * (invMassA + invMassB) +
+                             skewA.transpose() * WA * skewA + skewB.transpose() * WB * skewB;
+    if (anchorMass.determinant() > SIMD_EPSILON) {
+      coupling = skewA.transpose() * WA + skewB.transpose() * WB;
+      anchorInverse = anchorMass.inverse();
+      inertia = inertia - coupling.transpose() * anchorInverse * coupling;
+    }
+  }
+  btMatrix3x3 axes;
+  btMatrix3x3 diagonal = inertia;
+  diagonal.diagonalize(axes, btScalar(1e-6), 16);
   for (int i = 0; i < 3; ++i) {
-    btVector3 axis(0, 0, 0);
-    axis[i] = 1;
-    btScalar denominator = axis.dot(invA * (axis * m_rbA.getAngularFactor())) +
-                           axis.dot(invB * (axis * m_rbB.getAngularFactor()));
-    if (!(denominator > SIMD_EPSILON)) continue;  // both sides immovable
-    Row& row = rows_[rowCount_++];
+    const btVector3 axis = axes.getColumn(i).normalized();
+    const btVector3 beta = -(anchorInverse * (coupling * axis));
+    Row& row = rows_[rowCount_];
     row = Row{};
-    row.linA = row.linB = btVector3(0, 0, 0);
-    row.angA = axis;
-    row.angB = -axis;
+    row.key = kDrive;
+    row.linA = beta;
+    row.angA = axis + rA.cross(beta);
+    row.linB = -beta;
+    row.angB = -axis - rB.cross(beta);
+    // Exactly the effective mass the solver will compute for this row.
+    const btScalar denominator = row.linA.length2() * invMassA + row.angA.dot(WA * row.angA) +
+                                 row.linB.length2() * invMassB + row.angB.dot(WB * row.angB);
+    if (!(denominator > SIMD_EPSILON)) continue;  // both sides immovable
     row.drive = true;
-    row.driveTheta = theta[i];
-    row.driveOmega = omega[i];
+    row.driveTheta = theta.dot(axis);
+    row.driveOmega = omega.dot(axis);
     row.effectiveMass = 1 / denominator;
+    ++rowCount_;
   }
 }
 
@@ -134,19 +206,19 @@ void ConfigurableConstraint::getInfo1(btConstraintInfo1* info) {
   const btScalar high[3] = {settings.highTwist, settings.swingY, settings.swingZ};
   // Gauss-Seidel gives the last rows of a constraint the last word in each
   // iteration: the drive goes first, the hard limits and the anchor after it.
-  AddDriveRows(jointB, relative);
+  AddDriveRows(jointB, relative, rA, rB);
   const btVector3 axes[3] = {jointA.getBasis().getColumn(0), jointB.getBasis().getColumn(1),
                              jointB.getBasis().getColumn(2)};
   for (int i = 0; i < 3; ++i) {
     switch (settings.angular[i]) {
       case JointMotion::Locked:
-        AddAngularRow(axes[i], -value[i], -SIMD_INFINITY, SIMD_INFINITY);
+        AddAngularRow(i, axes[i], -value[i], -SIMD_INFINITY, SIMD_INFINITY);
         break;
       case JointMotion::Limited:
         if (value[i] > high[i])
-          AddAngularRow(axes[i], high[i] - value[i], -SIMD_INFINITY, 0);
+          AddAngularRow(i, axes[i], high[i] - value[i], -SIMD_INFINITY, 0);
         else if (value[i] < low[i])
-          AddAngularRow(axes[i], low[i] - value[i], 0, SIMD_INFINITY);
+          AddAngularRow(i, axes[i], low[i] - value[i], 0, SIMD_INFINITY);
         break;
       case JointMotion::Free:
         break;
@@ -159,13 +231,13 @@ void ConfigurableConstraint::getInfo1(btConstraintInfo1* info) {
     btScalar offset = (pA - pB).dot(axis);
     switch (settings.linear[i]) {
       case JointMotion::Locked:
-        AddLinearRow(axis, rA, rB, -offset, -SIMD_INFINITY, SIMD_INFINITY);
+        AddLinearRow(i, axis, rA, rB, -offset, -SIMD_INFINITY, SIMD_INFINITY);
         break;
       case JointMotion::Limited:
         if (offset > settings.linearLimit)
-          AddLinearRow(axis, rA, rB, settings.linearLimit - offset, -SIMD_INFINITY, 0);
+          AddLinearRow(i, axis, rA, rB, settings.linearLimit - offset, -SIMD_INFINITY, 0);
         else if (offset < -settings.linearLimit)
-          AddLinearRow(axis, rA, rB, -settings.linearLimit - offset, 0, SIMD_INFINITY);
+          AddLinearRow(i, axis, rA, rB, -settings.linearLimit - offset, 0, SIMD_INFINITY);
         break;
       case JointMotion::Free:
         break;

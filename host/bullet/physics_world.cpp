@@ -8,6 +8,7 @@
 
 #include "host/bullet/bullet_math.h"
 #include "host/bullet/configurable_constraint.h"
+#include "host/bullet/warm_starting_solver.h"
 #include "host/format.h"
 #include "host/log.h"
 #include "host/physics.h"
@@ -183,7 +184,7 @@ struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  bullet::WarmStartingSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   btRigidBody* fixedBody = nullptr;
   std::unique_ptr<btRigidBody> fixedBodyStorage;
@@ -723,6 +724,7 @@ void PhysicsWorld::Step(float seconds) {
   if (!(seconds > 0.f) || !std::isfinite(seconds)) return;
   w.contacts.clear();
   w.breaks.clear();
+  w.solver.BeginStep(w.stepCount + 1);
   w.world.stepSimulation(seconds, 0, seconds);
   w.AfterStep(seconds);
   w.Deliver();
@@ -802,8 +804,9 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def, const std::vector<ColliderDe
   w.RebuildShape(b);
   b.body->setUserPointer(&w);
   b.body->setUserIndex(static_cast<int>(index));
-  b.body->setLinearVelocity(ToBt(def.velocity));
-  b.body->setAngularVelocity(ToBt(def.angularVelocity));
+  // A frozen axis has no speed either: the body starts still along it.
+  b.body->setLinearVelocity(ToBt(def.velocity) * b.body->getLinearFactor());
+  b.body->setAngularVelocity(ToBt(def.angularVelocity) * b.body->getAngularFactor());
   w.AddToWorld(b);
   return w.BodyHandle(index);
 }
@@ -887,14 +890,16 @@ glm::vec3 PhysicsWorld::CenterOfMass(BodyId id) const {
 }
 
 void PhysicsWorld::SetVelocity(BodyId id, glm::vec3 v) {
-  if (BodyData* b = impl_->bodies.Get(id)) b->body->setLinearVelocity(ToBt(v));
+  if (BodyData* b = impl_->bodies.Get(id))
+    b->body->setLinearVelocity(ToBt(v) * b->body->getLinearFactor());
 }
 glm::vec3 PhysicsWorld::Velocity(BodyId id) const {
   const BodyData* b = impl_->bodies.Get(id);
   return b ? ToGlm(b->body->getLinearVelocity()) : glm::vec3(0.f);
 }
 void PhysicsWorld::SetAngularVelocity(BodyId id, glm::vec3 v) {
-  if (BodyData* b = impl_->bodies.Get(id)) b->body->setAngularVelocity(ToBt(v));
+  if (BodyData* b = impl_->bodies.Get(id))
+    b->body->setAngularVelocity(ToBt(v) * b->body->getAngularFactor());
 }
 glm::vec3 PhysicsWorld::AngularVelocity(BodyId id) const {
   const BodyData* b = impl_->bodies.Get(id);
@@ -966,6 +971,9 @@ void PhysicsWorld::SetFreeze(BodyId id, std::uint8_t flags) {
   if (BodyData* b = impl_->bodies.Get(id)) {
     b->def.freeze = flags;
     impl_->ApplyMotionFlags(*b);
+    btRigidBody& rb = *b->body;
+    rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
+    rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
   }
 }
 void PhysicsWorld::SetSolverIterations(BodyId id, int iterations) {
@@ -1211,29 +1219,69 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 directi
   return hits;
 }
 
+namespace {
+
+/// Closest point of a capsule, sphere or box in its own frame; `p` itself
+/// when it is inside.
+glm::vec3 ClosestOnPrimitive(const ColliderDef& c, glm::vec3 p) {
+  switch (c.shape) {
+    case ColliderShape::Box:
+      return glm::clamp(p, -0.5f * c.size, 0.5f * c.size);
+    case ColliderShape::Sphere: {
+      float d = glm::length(p);
+      return d <= c.radius ? p : p * (c.radius / d);
+    }
+    case ColliderShape::Capsule: {
+      int k = static_cast<int>(c.axis);
+      float half = std::max(0.f, 0.5f * c.height - c.radius);
+      glm::vec3 core(0.f);
+      core[k] = std::clamp(p[k], -half, half);
+      glm::vec3 d = p - core;
+      float length = glm::length(d);
+      return length <= c.radius ? p : core + d * (c.radius / length);
+    }
+    default:
+      return p;
+  }
+}
+
+}  // namespace
+
 glm::vec3 PhysicsWorld::ClosestPoint(ColliderId id, glm::vec3 point) const {
   const ColliderData* c = impl_->colliders.Get(id);
   if (!c) return point;
   const BodyData& b = impl_->bodies.slots[c->body].value;
   btTransform world = impl_->CurrentPose(b) *
                       btTransform(ToBt(glm::normalize(c->def.rotation)), ToBt(c->def.center));
-  if (c->def.shape == ColliderShape::TriangleMesh) {
-    glm::vec3 best = point;
-    float bestDistance = FLT_MAX;
-    for (std::size_t t = 0; t + 2 < c->def.indices.size(); t += 3) {
-      glm::vec3 v[3];
-      for (int k = 0; k < 3; ++k) v[k] = ToGlm(world * ToBt(c->def.points[c->def.indices[t + k]]));
-      glm::vec3 q = ClosestOnTriangle(point, v[0], v[1], v[2]);
-      float d = glm::length(q - point);
-      if (d < bestDistance) bestDistance = d, best = q;
+  switch (c->def.shape) {
+    case ColliderShape::Box:
+    case ColliderShape::Sphere:
+    case ColliderShape::Capsule:
+      // Exact: the engine's shapes carry a rounding margin that would cut
+      // the corners of a box.
+      return ToGlm(world * ToBt(ClosestOnPrimitive(c->def, ToGlm(world.invXform(ToBt(point))))));
+    case ColliderShape::TriangleMesh: {
+      glm::vec3 best = point;
+      float bestDistance = FLT_MAX;
+      for (std::size_t t = 0; t + 2 < c->def.indices.size(); t += 3) {
+        glm::vec3 v[3];
+        for (int k = 0; k < 3; ++k) v[k] = ToGlm(world * ToBt(c->def.points[c->def.indices[t + k]]));
+        glm::vec3 q = ClosestOnTriangle(point, v[0], v[1], v[2]);
+        float d = glm::length(q - point);
+        if (d < bestDistance) bestDistance = d, best = q;
+      }
+      return best;
     }
-    return best;
+    case ColliderShape::ConvexHull:
+      break;
   }
   btGjkEpaSolver2::sResults results;
   auto* convex = static_cast<const btConvexShape*>(c->shape.get());
-  btScalar distance = btGjkEpaSolver2::SignedDistance(ToBt(point), 0, convex, world, results);
-  if (distance <= 0 || results.status != btGjkEpaSolver2::sResults::Separated) return point;
-  return ToGlm(results.witnesses[0]);
+  btGjkEpaSolver2::SignedDistance(ToBt(point), 0, convex, world, results);
+  if (results.status != btGjkEpaSolver2::sResults::Separated) return point;
+  // The witness lies on the hull grown by its margin; the hull's own
+  // surface is one margin further in.
+  return ToGlm(results.witnesses[0] - results.normal * convex->getMargin());
 }
 
 // --- events -----------------------------------------------------------------

@@ -53,6 +53,9 @@ void AnimatorComponent::Awake() {
     applyRootMotion = false;
   }
   AnimatorPass::Of(HostContext::Current()).Add(*this);
+  _player.speed = _templateSpeed;
+  _player.mirror = _templateMirror;
+  _player.alwaysAnimate = alwaysAnimate;
   EnsureController();
   EnsureBones();
 }
@@ -126,7 +129,6 @@ void AnimatorComponent::Play(std::string_view stateName, int layer, float normal
 void AnimatorComponent::CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer,
                                              float normalizedTimeOffset) {
   EnsureController();
-  _player.mirror = mirror;  // a fade that interrupts a fade freezes the pose shown
   _player.CrossFadeInFixedTime(stateName, seconds, layer, normalizedTimeOffset);
 }
 
@@ -150,8 +152,6 @@ void AnimatorComponent::Advance(float scaledSeconds) {
   EnsureController();
   EnsureBones();
   if (!_player.controller()) return;  // nothing to play: the bones keep what they have
-  _player.speed = speed;
-  _player.mirror = mirror;
   _player.Update(scaledSeconds);
   _player.EvaluateInto(_pose);
   WritePose();
@@ -171,9 +171,9 @@ void AnimatorComponent::Register(ComponentRegistry& registry) {
       .Field("controller", &AnimatorComponent::controller)
       .Field("avatar", &AnimatorComponent::avatar)
       .Field("applyRootMotion", &AnimatorComponent::applyRootMotion)
-      .Field("speed", &AnimatorComponent::speed)
+      .Field("speed", &AnimatorComponent::_templateSpeed)
       .Field("alwaysAnimate", &AnimatorComponent::alwaysAnimate)
-      .Field("mirror", &AnimatorComponent::mirror);
+      .Field("mirror", &AnimatorComponent::_templateMirror);
 }
 
 void RegisterAnimationComponents(ComponentRegistry& registry) {

@@ -36,12 +36,17 @@ LineStyle LineRenderer::Style() const {
 
 // ------------------------------------------------------------------ trail
 
-void TrailRenderer::Awake() {
+// The trail's settings from the fields, which code may change after Awake.
+static TrailSettings SettingsOf(const TrailRenderer& r) {
   TrailSettings settings;
-  settings.lifetime = time;
-  settings.minVertexDistance = minVertexDistance;
-  settings.style = {Curve::Linear(startWidth, endWidth), Gradient::Between(startColor, endColor)};
-  trail_ = std::make_unique<Trail>(settings);
+  settings.lifetime = r.time;
+  settings.minVertexDistance = r.minVertexDistance;
+  settings.style = {Curve::Linear(r.startWidth, r.endWidth), Gradient::Between(r.startColor, r.endColor)};
+  return settings;
+}
+
+void TrailRenderer::Awake() {
+  trail_ = std::make_unique<Trail>(SettingsOf(*this));
   if (!material_) material_ = material.empty() ? DefaultStripMaterial() : LoadSharedMaterial(material);
 }
 
@@ -52,6 +57,7 @@ void TrailRenderer::OnEnable() {
 
 void TrailRenderer::LateUpdate() {
   now_ = HostContext::Current().time.time;
+  trail_->SetSettings(SettingsOf(*this));
   if (emitting) {
     trail_->Update(Object().Position(), now_);
   } else {

@@ -41,6 +41,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::Update() {
   const float dt = HostContext::Current().time.deltaTime;
+  emitter_->SetSettings(Settings());
   if (!stopped_ && rate > 0.0f && (duration <= 0.0f || playedFor_ < duration)) {
     rateCarry_ += rate * dt;
     const int whole = static_cast<int>(std::floor(rateCarry_));
@@ -54,7 +55,9 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Emit(int count) {
-  if (emitter_) emitter_->Burst(Object().Position(), count);
+  if (!emitter_) return;
+  emitter_->SetSettings(Settings());
+  emitter_->Burst(Object().Position(), count);
 }
 
 void ParticleSystem::Stop() {

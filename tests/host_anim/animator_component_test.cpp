@@ -170,7 +170,7 @@ TEST_P(AnimatorFollowsScaledTime, AndItsSpeed) {
   const ScaleCase& c = GetParam();
   SceneObject& fighter = Spawn("Bodies/Own");
   AnimatorComponent& animator = AnimatorOf(fighter);
-  animator.speed = c.speed;
+  animator.SetSpeed(c.speed);
   animator.Play("Bend");
   Host().time.timeScale = c.timeScale;
   StepFrames(30);  // half a second of real time
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, AnimatorFollowsScaledTime,
 TEST_F(AnimatorComponentTest, SwitchedOffAndOnItStartsOverInTheInitialState) {
   SceneObject& fighter = Spawn("Bodies/Own");
   AnimatorComponent& animator = AnimatorOf(fighter);
-  animator.speed = 0.5f;
+  animator.SetSpeed(0.5f);
   animator.Play("Bend", 0, 0.5f);
   StepFrames(1);
   fighter.SetActive(false);
@@ -201,7 +201,7 @@ TEST_F(AnimatorComponentTest, SwitchedOffAndOnItStartsOverInTheInitialState) {
   EXPECT_TRUE(info.IsName("Stand"));
   EXPECT_FLOAT_EQ(info.normalizedTime, 0.f);
   EXPECT_FALSE(animator.IsInTransition(0));
-  EXPECT_FLOAT_EQ(animator.speed, 0.5f) << "the speed is the game's to reset";
+  EXPECT_FLOAT_EQ(animator.Speed(), 0.5f) << "the speed is the game's to reset";
   StepFrames(1);
   EXPECT_LT(DegreesBetween(fighter.FindPath("Hips/Spine")->LocalRotation(), kSpineRest), 0.05f);
 }

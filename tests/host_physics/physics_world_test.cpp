@@ -294,6 +294,8 @@ TEST(PhysicsWorldTest, AutoModeStepsAtTheFixedRate) {
 
 TEST(PhysicsWorldTest, BodySettingsTakeEffect) {
   PhysicsTestWorld t(false);
+  // Every body below keeps well clear of the others: each case is about
+  // one body alone.
   // A kinematic body moved by SetPose gets the velocity of that motion.
   BodyDef def;
   def.isKinematic = true;
@@ -307,11 +309,13 @@ TEST(PhysicsWorldTest, BodySettingsTakeEffect) {
 
   // Maximum angular velocity clamps the spin; FLT_MAX does not.
   BodyDef spin;
+  spin.position = {0.f, 0.f, 3.f};
   spin.angularVelocity = {0.f, 100.f, 0.f};
   spin.useGravity = false;
   spin.angularDrag = 0.f;
   BodyId limited = t.world.CreateBody(spin, {Sphere(0.2f)});
   spin.maxAngularVelocity = FLT_MAX;
+  spin.position = {0.f, 0.f, 6.f};
   BodyId unlimited = t.world.CreateBody(spin, {Sphere(0.2f)});
   t.world.Step(0.02f);
   EXPECT_NEAR(glm::length(t.world.AngularVelocity(limited)), 7.f, 1e-3f);
@@ -319,19 +323,23 @@ TEST(PhysicsWorldTest, BodySettingsTakeEffect) {
 
   // Freezes and gravity.
   BodyDef frozen;
+  frozen.position = {0.f, 0.f, 9.f};
   frozen.freeze = FreezePositionY;
   frozen.velocity = {1.f, 1.f, 0.f};
   BodyId f = t.world.CreateBody(frozen, {Sphere(0.2f)});
   BodyDef floating;
+  floating.position = {0.f, 12.f, 0.f};
   floating.useGravity = false;
   BodyId g = t.world.CreateBody(floating, {Sphere(0.2f)});
   t.Run(1.f, 0.02f);
   EXPECT_NEAR(t.world.Position(f).y, 0.f, 1e-5f);
   EXPECT_NEAR(t.world.Position(f).x, 1.f, 1e-3f);
-  EXPECT_NEAR(t.world.Position(g).y, 0.f, 1e-5f);
+  EXPECT_EQ(t.world.Velocity(f).y, 0.f);
+  EXPECT_NEAR(t.world.Position(g).y, 12.f, 1e-5f);
 
   // Drag: exponential decay at the given rate.
   BodyDef dragged;
+  dragged.position = {0.f, -12.f, 0.f};
   dragged.useGravity = false;
   dragged.drag = 2.f;
   dragged.velocity = {10.f, 0.f, 0.f};
