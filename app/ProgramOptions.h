@@ -17,6 +17,12 @@ struct ProgramOptions {
   std::string screenshot;      ///< PNG of the last frame (--frames N: frame N; else frame 1)
   std::int64_t screenshotEvery = 0;  ///< > 0: a PNG every this many frames into screenshotDir
   std::string screenshotDir;   ///< folder of the series (made when missing)
+  bool autoplay = false;       ///< the built-in player plays
+  std::string levels;          ///< "N" (N levels from the saved one) or "A-B" (levels A to B); empty: endless
+  std::string trace;           ///< one JSON line per game event into this file
+  std::string inputScript;     ///< pointer events by frame, played into the game
+  std::string recordInput;     ///< the finger's pointer events, written here at the end
+  bool log = false;            ///< print the game's log lines (errors are always counted)
 };
 
 /// Parses argv. Returns the exit code to leave with (0 after --help, 2 for bad

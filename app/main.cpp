@@ -1,11 +1,13 @@
 // drawfight: boots the host, opens the window (or an offscreen surface, or no
 // video at all), then runs the frame loop until the requested number of
 // frames has run, or until the window is closed.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "app/DeveloperScenes.h"
+#include "app/GameRun.h"
 #include "app/ProgramOptions.h"
 #include "host/context.h"
 #include "host/device.h"
@@ -121,13 +123,29 @@ int main(int argc, char** argv) {
     }
     scene->build(context);
   }
+  // Without a developer scene the program is the game.
+  std::unique_ptr<app::GameRun> game;
+  if (options.scene.empty()) {
+    std::string error;
+    game = app::GameRun::Start(options, context, error);
+    if (!game) {
+      std::fprintf(stderr, "drawfight: %s\n", error.c_str());
+      host::HostContext::SetCurrent(nullptr);
+      return 2;
+    }
+  }
 
   host::FrameLoop loop(context);
   int exitCode = 0;
   for (std::int64_t frame = 1; !options.frames || frame <= *options.frames; ++frame) {
     if (!PumpEvents(display, context, loop)) break;
+    if (game) game->BeforeFrame(loop);
     loop.RunFrame();
-    if (!display.renderer) continue;
+    if (game) game->AfterFrame();
+    if (!display.renderer) {
+      if (game && game->Finished()) break;
+      continue;
+    }
     display.scene->RenderScene();
     if (!options.screenshot.empty() && frame == app::ScreenshotFrame(options) &&
         !SavePicture(*display.renderer, options.screenshot)) {
@@ -138,7 +156,9 @@ int main(int argc, char** argv) {
       exitCode = 1;
     }
     display.window->Present();
+    if (game && game->Finished()) break;
   }
+  if (game) exitCode = std::max(exitCode, game->Finish());
   context.scene.Clear();
   context.renderer = nullptr;
   host::HostContext::SetCurrent(nullptr);

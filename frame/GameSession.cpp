@@ -10,7 +10,10 @@
 #include "frame/LevelManager.h"
 #include "frame/MainManager.h"
 #include "frame/PlainBodies.h"
+#include "frame/PlainRig.h"
+#include "frame/StageStandIns.h"
 #include "host/log.h"
+#include "host/virtual_camera.h"
 #include "host/storage.h"
 
 namespace drawfight {
@@ -19,6 +22,8 @@ void RegisterGameComponents(host::ComponentRegistry& registry) {
   RegisterFrameComponents(registry);
   registry.Register<PlainBodies>("PlainBodies");
   RegisterFighterComponents(registry);
+  if (!registry.Has("VirtualCamera")) host::RegisterCameraComponents(registry);
+  RegisterStageStandIns(registry);
 }
 
 GameSession::GameSession(host::HostContext& context, const GameOptions& options)
@@ -37,15 +42,10 @@ std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOpti
   session->errorsAtBoot_ = host::Log::ErrorCount();
 
   if (!context.storage) {
-    context.storage = std::make_shared<host::Storage>(host::Storage::ChooseDataFolder(options.dataDir, {}));
+    context.storage = std::make_shared<host::Storage>(host::Storage::ChooseDataFolder(options.dataDir, options.platformDataDir));
   }
   host::Storage::SetCurrent(context.storage.get());
   RegisterGameComponents(context.registry);
-  // Fighters get the stand-in bodies of their level until the active ragdoll is wired.
-  Character::defaultRigFactory = [](host::SceneObject& fighter) -> std::unique_ptr<FighterRig> {
-    PlainBodies* bodies = PlainBodies::Current();
-    return bodies ? bodies->MakeRig(fighter) : nullptr;
-  };
   Player::startSkillPreview = [](Data& data) { return LevelUtil::CoStartSkillPreview(data); };
 
   session->events_ = std::make_shared<GameEventHub>();
@@ -65,6 +65,14 @@ std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOpti
   main._level = &levels.AddComponent<LevelManager>();
   main._input = &input.AddComponent<InputManager>();
   main.printLog = options.printLog;
+  // Fighters get the stand-in bodies of their level until the active ragdoll is wired.
+  main.wiring.makeFighterRig = [](host::SceneObject& fighter) -> std::unique_ptr<FighterRig> {
+    PlainBodies* bodies = PlainBodies::ForLevelOf(fighter);
+    return bodies ? bodies->MakeRig(fighter) : nullptr;
+  };
+  main.wiring.makeRig = [](Data&, Level& level) -> std::unique_ptr<LevelRig> {
+    return std::make_unique<PlainRig>(FindGroundBoxes(level.Object()));
+  };
   main.wiring.simulatePhysics = [](float seconds) {
     if (PlainBodies* bodies = PlainBodies::Current()) {
       bodies->Simulate(seconds);
@@ -74,7 +82,11 @@ std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOpti
   };
   session->main_ = &main;
   root.SetActive(true);  // boots: the main manager is enabled
-  if (Data* data = main.data()) data->game.events = session->events_;
+  if (Data* data = main.data()) {
+    data->game.events = session->events_;
+    // The boot has reached its one-frame pause; the first level starts after it.
+    if (options.firstLevel > 0) data->user.level = options.firstLevel;
+  }
   return session;
 }
 

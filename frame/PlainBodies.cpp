@@ -4,6 +4,8 @@
 
 #include "fighters/Player.h"
 #include "fighters/SkillManager.h"
+#include "frame/Level.h"
+#include "frame/StageStandIns.h"
 #include "frame/records/LayerData.h"
 #include "host/context.h"
 #include "host/humanoid.h"
@@ -83,14 +85,18 @@ void PlainBodies::Awake() {
   world.SetLayerCollision(LayerData::enemyPuppetAttack, LayerData::playerHumanoid, true);
   world.SetLayerCollision(LayerData::enemyPuppetAttack, LayerData::playerPuppetAttack, true);
 
-  host::BodyDef groundDef;
-  groundDef.isStatic = true;
-  groundDef.position = {0.f, -0.5f, 0.f};
-  groundDef.layer = LayerData::ground;
-  host::ColliderDef slab;
-  slab.shape = host::ColliderShape::Box;
-  slab.size = {2.f * kGroundHalfWidth, 1.f, 6.f};
-  ground_ = world.CreateBody(groundDef, {slab});
+  std::vector<GroundBox> boxes = FindGroundBoxes(Object());
+  if (boxes.empty()) boxes.push_back(GroundBox{{0.f, -0.5f, 0.f}, {kGroundHalfWidth, 0.5f, 3.f}});
+  for (const GroundBox& box : boxes) {
+    host::BodyDef groundDef;
+    groundDef.isStatic = true;
+    groundDef.position = box.center;
+    groundDef.layer = LayerData::ground;
+    host::ColliderDef slab;
+    slab.shape = host::ColliderShape::Box;
+    slab.size = 2.f * box.halfSize;
+    grounds_.push_back(world.CreateBody(groundDef, {slab}));
+  }
 
   host::Ref<PlainBodies> self(this);
   world.SetContactListener([self](const host::ContactEvent& event) {
@@ -101,10 +107,18 @@ void PlainBodies::Awake() {
 
 void PlainBodies::OnDestroy() {
   if (world_) {
-    world_->DestroyBody(ground_);
+    for (host::BodyId ground : grounds_) world_->DestroyBody(ground);
     world_->SetContactListener(nullptr);
   }
   if (current_ == this) current_.Reset();
+}
+
+PlainBodies* PlainBodies::ForLevelOf(host::SceneObject& fighter) {
+  host::SceneObject* level = &fighter;
+  while (level && !level->GetComponent<Level>()) level = level->Parent();
+  if (!level) return nullptr;
+  if (PlainBodies* bodies = level->GetComponent<PlainBodies>()) return bodies;
+  return &level->AddComponent<PlainBodies>();
 }
 
 std::unique_ptr<FighterRig> PlainBodies::MakeRig(host::SceneObject& fighter) {
@@ -213,6 +227,7 @@ PlainFighterRig::PlainFighterRig(PlainBodies& bodies, host::SceneObject& fighter
   }
   for (const char* name : {"Hand_L_Trail", "Hand_R_Trail", "Foot_L_Trail", "Foot_R_Trail"}) trails_.push_back({name});
   trailOn_.assign(trails_.size(), false);
+  look_ = std::make_unique<PlainLook>(fighter, joints_, isPlayer ? PlainLook::kPlayerColor : PlainLook::kEnemyColor);
   Animate(0.f);
   for (const RigJoint& j : joints_) world.SetPose(boneBodies[j.object.Get()], j.object->Position(), j.object->Rotation());
 }
@@ -308,6 +323,8 @@ void PlainFighterRig::Animate(float scaledSeconds) {
     j.object->SetPosition(j.target->Position());
     j.object->SetRotation(j.target->Rotation());
   }
+  // Any material other than the fighter's own is the flash or the knock-out.
+  if (look_) look_->Update(materials_ != kOwnMaterials);
 }
 
 }  // namespace drawfight

@@ -3,14 +3,16 @@
 // gets an animated body (a capsule on a dynamic rigid body that stays on the
 // plane z = 0, posed by the skill animator) and a puppet of one sphere per
 // main bone, steered onto its animated bone every physics step so that real
-// contacts between the fighters' bones happen. A flat ground slab sits at
-// y = 0. One PlainBodies component per level owns the world's contact
-// listener and the ground.
+// contacts between the fighters' bones happen. The stage's ground boxes
+// become static bodies (a flat slab with its top at y = 0 when the stage has
+// none). One PlainBodies component per level, on the level object, owns the
+// world's contact listener and the grounds.
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "fighters/FighterRig.h"
+#include "frame/PlainLook.h"
 #include "host/animation.h"
 #include "host/physics.h"
 #include "host/scene.h"
@@ -26,6 +28,9 @@ class PlainBodies : public host::Component {
 
   /// The bodies of the current level, or null.
   static PlainBodies* Current() { return current_.Get(); }
+  /// The bodies of the level object above `fighter`, added to it when it has
+  /// none yet; null when `fighter` is in no level.
+  static PlainBodies* ForLevelOf(host::SceneObject& fighter);
   /// A rig for a fighter object of this level (the fighters' rig factory).
   std::unique_ptr<FighterRig> MakeRig(host::SceneObject& fighter);
 
@@ -49,7 +54,7 @@ class PlainBodies : public host::Component {
 
   static inline host::Ref<PlainBodies> current_;
   std::shared_ptr<host::PhysicsWorld> world_;
-  host::BodyId ground_;
+  std::vector<host::BodyId> grounds_;
   struct Entry {
     host::Ref<host::SceneObject> object;
     PlainFighterRig* rig;
@@ -130,7 +135,9 @@ class PlainFighterRig final : public FighterRig {
   std::vector<RigJoint> joints_;
   std::vector<RigTrail> trails_;
   std::vector<bool> trailOn_;
-  std::vector<std::vector<std::string>> materials_{{"Materials/Fighter"}};
+  static inline const std::vector<std::vector<std::string>> kOwnMaterials{{"Materials/Fighter"}};
+  std::vector<std::vector<std::string>> materials_ = kOwnMaterials;
+  std::unique_ptr<PlainLook> look_;
   std::vector<glm::vec3> line_;
   bool follow_ = true;
 };

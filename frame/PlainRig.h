@@ -1,9 +1,10 @@
 #pragma once
 // The camera and stage stand-in: one fixed camera looking at the fighting
-// plane from the front, framing the middle of the stage, and one flat ground
-// whose top is at y = groundTop between x = −groundHalfWidth and
-// +groundHalfWidth. No camera switches, no shake.
+// plane from the front, framing the middle of the stage, and the stage's
+// ground boxes (by default one flat ground whose top is at y = 0 between
+// x = −10 and +10). No camera switches, no shake.
 #include "frame/LevelRig.h"
+#include "frame/StageStandIns.h"
 #include "host/camera.h"
 
 namespace drawfight {
@@ -14,7 +15,10 @@ class PlainRig final : public LevelRig {
   static constexpr int kScreenWidth = 720;
   static constexpr int kScreenHeight = 1280;
 
-  PlainRig(float groundTop = 0.f, float groundHalfWidth = 10.f);
+  /// One flat ground: top at y = `groundTop`, x within ±`groundHalfWidth`.
+  explicit PlainRig(float groundTop = 0.f, float groundHalfWidth = 10.f);
+  /// The stage's ground boxes (the default ground when there are none).
+  explicit PlainRig(std::vector<GroundBox> grounds);
 
   void StartLevel(Data&) override {}
   void FrameFighters(Data&) override {}
@@ -36,8 +40,7 @@ class PlainRig final : public LevelRig {
 
  private:
   host::Camera camera_;
-  float groundTop_;
-  float groundHalfWidth_;
+  std::vector<GroundBox> grounds_;
 };
 
 }  // namespace drawfight
