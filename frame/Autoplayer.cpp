@@ -1,5 +1,7 @@
 #include "frame/Autoplayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/vec2.hpp>
 
 #include "fighters/Enemy.h"
@@ -16,8 +18,19 @@ namespace {
 /// World units per recognition grid unit.
 constexpr float kGridUnit = 0.5f;
 /// Frames the player rests between strokes: at least, and at most (exclusive).
-constexpr int kMinRestFrames = 10;
-constexpr int kMaxRestFrames = 45;
+constexpr int kMinRestFrames = 3;
+constexpr int kMaxRestFrames = 15;
+
+/// Skills the player moves with rather than hits with.
+constexpr std::string_view kRunKey = "走る";
+constexpr std::string_view kBackJumpKey = "バックジャンプ";
+/// Farther than this from the opponent (world units) the player runs first.
+constexpr float kReach = 2.4f;
+/// A run ends this far before the opponent.
+constexpr float kStopShort = 1.4f;
+/// Shortest and longest run stroke (world units).
+constexpr float kMinRun = 1.0f;
+constexpr float kMaxRun = 6.0f;
 
 constexpr BoneType kLimbs[] = {BoneType::Body, BoneType::LeftHand, BoneType::RightHand, BoneType::LeftFoot,
                                BoneType::RightFoot};
@@ -38,40 +51,65 @@ bool Autoplayer::Ready(const Data& data) const {
   return enemy->Object().ActiveInHierarchy() && !enemy->killed;
 }
 
+// The skill to draw now: far from the opponent, the run that closes most of
+// the gap; near it, any owned attack. Returns the skill and the stroke's
+// corners in world units, forward = +x.
+std::optional<Autoplayer::Plan> Autoplayer::Choose(const Data& data, float distance) const {
+  const Player& player = *data.level.player.Get();
+  std::vector<std::shared_ptr<SkillData>> attacks, runs;
+  for (const std::string& key : data.user.skillNames) {
+    const std::shared_ptr<SkillData> skill = player.skill->GetSkill(key);
+    if (!skill) continue;
+    if (key == kRunKey) {
+      runs.push_back(skill);
+    } else if (key != kBackJumpKey) {
+      attacks.push_back(skill);
+    }
+  }
+  Plan plan;
+  if (distance > kReach && !runs.empty()) {
+    plan.skill = runs.front();
+    const float length = std::clamp(distance - kStopShort, kMinRun, kMaxRun);
+    plan.corners = {glm::vec2(0.f), glm::vec2(length, 0.f)};
+    return plan;
+  }
+  if (attacks.empty()) return std::nullopt;
+  plan.skill = attacks[static_cast<size_t>(Rng().Range(0, static_cast<int>(attacks.size())))];
+  // One of the skill's own templates, at its size on the grid.
+  std::vector<std::shared_ptr<SkillData>> shapes;
+  for (const std::shared_ptr<SkillData>& candidate : player.skill->library().skills()) {
+    if (candidate->animationName == plan.skill->animationName) shapes.push_back(candidate);
+  }
+  const std::shared_ptr<SkillData>& shape =
+      shapes.empty() ? plan.skill : shapes[static_cast<size_t>(Rng().Range(0, static_cast<int>(shapes.size())))];
+  for (const glm::vec3& p : shape->inputs) plan.corners.emplace_back(p.x * kGridUnit, p.y * kGridUnit);
+  if (plan.corners.empty() || plan.corners.front() != glm::vec2(0.f)) plan.corners.insert(plan.corners.begin(), glm::vec2(0.f));
+  return plan;
+}
+
 void Autoplayer::StartStroke(Data& data) {
   Player& player = *data.level.player.Get();
   const Enemy& enemy = *data.level.enemy.Get();
   LevelRig* rig = LevelUtil::Rig(data);
-  if (!rig) return;
+  if (!rig || !player.rig->AnimatorObject() || !enemy.rig || !enemy.rig->AnimatorObject()) return;
 
-  // An owned skill with a template, chosen at random.
-  std::vector<std::shared_ptr<SkillData>> owned;
-  for (const std::string& key : data.user.skillNames) {
-    if (auto skill = player.skill->GetSkill(key)) owned.push_back(skill);
-  }
-  if (owned.empty()) return;
-  const std::shared_ptr<SkillData>& skill = owned[static_cast<size_t>(Rng().Range(0, static_cast<int>(owned.size())))];
+  // Forward is towards the opponent.
+  const float gap = enemy.rig->AnimatorObject()->Position().x - player.rig->AnimatorObject()->Position().x;
+  const float forward = gap < 0.f ? -1.f : 1.f;
+  const std::optional<Plan> plan = Choose(data, std::abs(gap));
+  if (!plan) return;
 
   // A limb that skill is drawn from, whose marker is on the body.
   std::vector<BoneType> limbs;
   for (BoneType limb : kLimbs) {
-    if (SkillData::Fits(skill->boneType, limb) && player.rig->BoneObject(SkillManager::GetBone(limb))) {
+    if (SkillData::Fits(plan->skill->boneType, limb) && player.rig->BoneObject(SkillManager::GetBone(limb))) {
       limbs.push_back(limb);
     }
   }
   if (limbs.empty()) return;
   const BoneType limb = limbs[static_cast<size_t>(Rng().Range(0, static_cast<int>(limbs.size())))];
   const glm::vec3 start = player.rig->BoneObject(SkillManager::GetBone(limb))->Position();
-
-  // Forward is towards the opponent.
-  const float forward = enemy.rig && enemy.rig->AnimatorObject() && player.rig->AnimatorObject() &&
-                                enemy.rig->AnimatorObject()->Position().x < player.rig->AnimatorObject()->Position().x
-                            ? -1.f
-                            : 1.f;
-  std::vector<glm::vec2> corners;
-  for (const glm::vec3& p : skill->inputs) corners.emplace_back(p.x * kGridUnit, p.y * kGridUnit);
-  if (corners.empty() || corners.front() != glm::vec2(0.f)) corners.insert(corners.begin(), glm::vec2(0.f));
-  const std::vector<glm::vec3> finger = generator_.Draw(corners);
+  const std::vector<glm::vec3> finger = generator_.Draw(plan->corners);
 
   stroke_.clear();
   next_ = 0;
@@ -84,6 +122,7 @@ void Autoplayer::StartStroke(Data& data) {
     event.y = screen.y;
     stroke_.push_back(event);
   }
+  if (stroke_.empty()) return;
   host::PointerEvent up = stroke_.back();
   up.kind = host::PointerEvent::Kind::Up;
   stroke_.push_back(up);

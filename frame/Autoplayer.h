@@ -5,12 +5,14 @@
 // plays through the real pointer path: its events go into the frame loop
 // like the platform's.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "frame/records/Data.h"
 #include "host/frame_loop.h"
 #include "host/input.h"
 #include "stroke/HumanStrokeGenerator.h"
+#include "stroke/SkillData.h"
 
 namespace drawfight {
 
@@ -22,7 +24,12 @@ class Autoplayer {
   void BeforeFrame(Data& data, host::FrameLoop& loop);
 
  private:
+  struct Plan {
+    std::shared_ptr<SkillData> skill;
+    std::vector<glm::vec2> corners;  // world units, forward = +x, from (0, 0)
+  };
   bool Ready(const Data& data) const;
+  std::optional<Plan> Choose(const Data& data, float distance) const;
   void StartStroke(Data& data);
 
   HumanStrokeGenerator generator_;

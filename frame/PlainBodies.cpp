@@ -108,9 +108,14 @@ void PlainBodies::Awake() {
 void PlainBodies::OnDestroy() {
   if (world_) {
     for (host::BodyId ground : grounds_) world_->DestroyBody(ground);
-    world_->SetContactListener(nullptr);
   }
-  if (current_ == this) current_.Reset();
+  // The next level's bodies are made before this level object goes (its
+  // destruction waits for the end of the frame): the world's contact
+  // listener is theirs by then and stays.
+  if (current_ == this) {
+    if (world_) world_->SetContactListener(nullptr);
+    current_.Reset();
+  }
 }
 
 PlainBodies* PlainBodies::ForLevelOf(host::SceneObject& fighter) {
