@@ -13,6 +13,7 @@
 #include "frame/PlainRig.h"
 #include "frame/StageStandIns.h"
 #include "host/log.h"
+#include "host/scene_render.h"
 #include "host/virtual_camera.h"
 #include "host/storage.h"
 
@@ -22,6 +23,9 @@ void RegisterGameComponents(host::ComponentRegistry& registry) {
   RegisterFrameComponents(registry);
   registry.Register<PlainBodies>("PlainBodies");
   RegisterFighterComponents(registry);
+  // The program registers these when it draws; a run without a picture
+  // (tests, --no-render) still loads the templates that carry them.
+  if (!registry.Has("MeshRenderer")) host::RegisterRenderComponents(registry);
   if (!registry.Has("VirtualCamera")) host::RegisterCameraComponents(registry);
   RegisterStageStandIns(registry);
 }

@@ -36,6 +36,8 @@ class GameSession {
   int ExitCode() const;
 
   MainManager& Main() const { return *main_; }
+  /// Every game event of the run passes through here (listen to read them).
+  GameEventHub& Events() const { return *events_; }
   Data* Record() const;
 
  private:
