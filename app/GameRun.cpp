@@ -1,8 +1,6 @@
 #include "app/GameRun.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 #include "app/GameView.h"
@@ -13,16 +11,6 @@
 
 namespace app {
 
-std::string PlatformDataFolder() {
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
-    return (std::filesystem::path(data) / "drawfight").string();
-  }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return (std::filesystem::path(home) / ".local" / "share" / "drawfight").string();
-  }
-  return {};
-}
-
 GameRun::GameRun(const ProgramOptions& options, host::HostContext& context) : options_(options), context_(context) {}
 
 GameRun::~GameRun() = default;
@@ -31,7 +19,6 @@ std::unique_ptr<GameRun> GameRun::Start(const ProgramOptions& options, host::Hos
                                         std::string& error) {
   drawfight::GameOptions game;
   game.dataDir = options.dataDir;
-  game.platformDataDir = PlatformDataFolder();
   game.autoplay = options.autoplay;
   game.tracePath = options.trace;
   game.printLog = options.log;

@@ -50,8 +50,4 @@ class GameRun {
   std::unique_ptr<GameView> view_;
 };
 
-/// The platform's per-user data folder: $XDG_DATA_HOME/drawfight, else
-/// ~/.local/share/drawfight; empty when neither variable is set.
-std::string PlatformDataFolder();
-
 }  // namespace app

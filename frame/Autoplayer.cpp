@@ -32,6 +32,11 @@ constexpr float kStopShort = 1.4f;
 constexpr float kMinRun = 1.0f;
 constexpr float kMaxRun = 6.0f;
 
+/// Nearer than this when the opponent starts an attack, the player jumps back
+/// (world units), by this much.
+constexpr float kDodgeDistance = 3.5f;
+constexpr float kDodgeLength = 2.0f;
+
 constexpr BoneType kLimbs[] = {BoneType::Body, BoneType::LeftHand, BoneType::RightHand, BoneType::LeftFoot,
                                BoneType::RightFoot};
 
@@ -47,26 +52,36 @@ bool Autoplayer::Ready(const Data& data) const {
   const Player* player = level.player.Get();
   const Enemy* enemy = level.enemy.Get();
   if (!player || !enemy || !player->rig || !player->skill) return false;
-  if (player->hp <= 0 || player->killed || player->coSkill || player->coDamege) return false;
+  // A hit player may act again at once (a new skill turn ends its damage
+  // routine); a skill of its own is let run.
+  if (player->hp <= 0 || player->killed || player->coSkill) return false;
   return enemy->Object().ActiveInHierarchy() && !enemy->killed;
 }
 
 // The skill to draw now: far from the opponent, the run that closes most of
 // the gap; near it, any owned attack. Returns the skill and the stroke's
 // corners in world units, forward = +x.
-std::optional<Autoplayer::Plan> Autoplayer::Choose(const Data& data, float distance) const {
+std::optional<Autoplayer::Plan> Autoplayer::Choose(const Data& data, float distance, bool dodge) const {
   const Player& player = *data.level.player.Get();
-  std::vector<std::shared_ptr<SkillData>> attacks, runs;
+  std::vector<std::shared_ptr<SkillData>> attacks, runs, backs;
   for (const std::string& key : data.user.skillNames) {
     const std::shared_ptr<SkillData> skill = player.skill->GetSkill(key);
     if (!skill) continue;
     if (key == kRunKey) {
       runs.push_back(skill);
-    } else if (key != kBackJumpKey) {
+    } else if (key == kBackJumpKey) {
+      backs.push_back(skill);
+    } else {
       attacks.push_back(skill);
     }
   }
   Plan plan;
+  if (dodge) {
+    if (backs.empty()) return std::nullopt;
+    plan.skill = backs.front();
+    plan.corners = {glm::vec2(0.f), glm::vec2(-kDodgeLength, 0.f)};
+    return plan;
+  }
   if (distance > kReach && !runs.empty()) {
     plan.skill = runs.front();
     const float length = std::clamp(distance - kStopShort, kMinRun, kMaxRun);
@@ -87,7 +102,7 @@ std::optional<Autoplayer::Plan> Autoplayer::Choose(const Data& data, float dista
   return plan;
 }
 
-void Autoplayer::StartStroke(Data& data) {
+void Autoplayer::StartStroke(Data& data, bool dodge) {
   Player& player = *data.level.player.Get();
   const Enemy& enemy = *data.level.enemy.Get();
   LevelRig* rig = LevelUtil::Rig(data);
@@ -96,7 +111,7 @@ void Autoplayer::StartStroke(Data& data) {
   // Forward is towards the opponent.
   const float gap = enemy.rig->AnimatorObject()->Position().x - player.rig->AnimatorObject()->Position().x;
   const float forward = gap < 0.f ? -1.f : 1.f;
-  const std::optional<Plan> plan = Choose(data, std::abs(gap));
+  const std::optional<Plan> plan = Choose(data, std::abs(gap), dodge);
   if (!plan) return;
 
   // A limb that skill is drawn from, whose marker is on the body.
@@ -128,6 +143,18 @@ void Autoplayer::StartStroke(Data& data) {
   stroke_.push_back(up);
 }
 
+bool Autoplayer::ShouldDodge(const Data& data) const {
+  const LevelData& level = data.level;
+  if (!level.root || !level.loop() || level.tutorial) return false;
+  const Player* player = level.player.Get();
+  const Enemy* enemy = level.enemy.Get();
+  if (!player || !enemy || !player->rig || !enemy->rig || player->hp <= 0 || player->killed) return false;
+  const void* attack = enemy->coSkill.get();
+  if (!attack || attack == dodged_ || !player->rig->AnimatorObject() || !enemy->rig->AnimatorObject()) return false;
+  const float gap = std::abs(enemy->rig->AnimatorObject()->Position().x - player->rig->AnimatorObject()->Position().x);
+  return gap < kDodgeDistance;
+}
+
 void Autoplayer::BeforeFrame(Data& data, host::FrameLoop& loop) {
   if (next_ < stroke_.size()) {
     // A stroke in progress is finished even if the fight changed meanwhile:
@@ -136,12 +163,18 @@ void Autoplayer::BeforeFrame(Data& data, host::FrameLoop& loop) {
     if (next_ == stroke_.size()) wait_ = Rng().Range(kMinRestFrames, kMaxRestFrames);
     return;
   }
-  if (!Ready(data)) return;
-  if (wait_ > 0) {
+  if (!Ready(data) && !ShouldDodge(data)) return;
+  if (ShouldDodge(data)) {
+    // Seen the opponent's stroke line: jump back out of its reach, cutting
+    // short whatever the player was doing.
+    dodged_ = data.level.enemy->coSkill.get();
+    StartStroke(data, true);
+  } else if (wait_ > 0) {
     --wait_;
     return;
+  } else {
+    StartStroke(data, false);
   }
-  StartStroke(data);
   if (next_ < stroke_.size()) loop.QueuePointerEvent(stroke_[next_++]);
 }
 

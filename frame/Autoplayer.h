@@ -29,13 +29,16 @@ class Autoplayer {
     std::vector<glm::vec2> corners;  // world units, forward = +x, from (0, 0)
   };
   bool Ready(const Data& data) const;
-  std::optional<Plan> Choose(const Data& data, float distance) const;
-  void StartStroke(Data& data);
+  /// The opponent has just begun an attack close by.
+  bool ShouldDodge(const Data& data) const;
+  std::optional<Plan> Choose(const Data& data, float distance, bool dodge) const;
+  void StartStroke(Data& data, bool dodge);
 
   HumanStrokeGenerator generator_;
   std::vector<host::PointerEvent> stroke_;  // the remaining events, one per frame
   size_t next_ = 0;
   int wait_ = 0;  // frames before the next stroke may start
+  const void* dodged_ = nullptr;  // the opponent's attack last jumped away from (identity only)
 };
 
 }  // namespace drawfight

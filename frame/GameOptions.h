@@ -8,10 +8,9 @@
 namespace drawfight {
 
 struct GameOptions {
-  /// The persistent data folder ("--data-dir"); empty: the platform's default.
+  /// The persistent data folder ("--data-dir"); empty: the platform's
+  /// per-user folder (progression::ChooseDataFolder).
   std::string dataDir;
-  /// The platform's per-user data folder, used when `dataDir` is empty.
-  std::string platformDataDir;
   /// The game plays itself ("--autoplay").
   bool autoplay = false;
   /// The first level to play (the user record's level is set to it at boot);

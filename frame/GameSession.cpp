@@ -16,6 +16,7 @@
 #include "host/scene_render.h"
 #include "host/virtual_camera.h"
 #include "host/storage.h"
+#include "progression/data_folder.h"
 
 namespace drawfight {
 
@@ -46,7 +47,7 @@ std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOpti
   session->errorsAtBoot_ = host::Log::ErrorCount();
 
   if (!context.storage) {
-    context.storage = std::make_shared<host::Storage>(host::Storage::ChooseDataFolder(options.dataDir, options.platformDataDir));
+    context.storage = progression::OpenDataFolder(options.dataDir);
   }
   host::Storage::SetCurrent(context.storage.get());
   RegisterGameComponents(context.registry);

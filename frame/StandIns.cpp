@@ -12,6 +12,7 @@
 #include "host/format.h"
 #include "host/physics.h"
 #include "host/render.h"
+#include "progression/reward_progress.h"
 #include "util/ManualCoroutine.h"
 
 namespace drawfight {
@@ -34,7 +35,17 @@ host::Routine PlainHud::CoFailLevel(Data&) {
   co_yield std::move(wait);
 }
 
-host::Routine PlainHud::CoOpenRewardSkill(Data&) { co_return; }
+host::Routine PlainHud::CoOpenRewardSkill(Data& data) {
+  // No window to press: the step of this clear is kept, and a full bar
+  // gives the skill, as the window's get button would.
+  const progression::RewardOffer offer = progression::RewardProgress::Offer(data.user);
+  if (!offer.skill) co_return;
+  if (offer.fillsBar) {
+    progression::RewardProgress::TakeSkill(data.user, *offer.skill);
+  } else {
+    progression::RewardProgress::KeepStep(data.user);
+  }
+}
 host::Routine PlainHud::CoOpenSettingWindow(Data&) { co_return; }
 host::Routine PlainHud::CoOpenNetworkErrorWindow(Data&) { co_return; }
 
