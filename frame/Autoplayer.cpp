@@ -9,6 +9,7 @@
 #include "frame/Level.h"
 #include "frame/LevelUtil.h"
 #include "host/context.h"
+#include "progression/growth.h"
 #include "stroke/SkillData.h"
 
 namespace drawfight {
@@ -155,7 +156,26 @@ bool Autoplayer::ShouldDodge(const Data& data) const {
   return gap < kDodgeDistance;
 }
 
+void Autoplayer::SpendCoins(Data& data) const {
+  using progression::Growth;
+  using progression::GrowthStat;
+  if (!Growth::PanelShown(data.user)) return;
+  // The cheaper affordable stat first, hit points on equal prices.
+  while (true) {
+    const progression::GrowthOffer hp = Growth::Offer(data.user, GrowthStat::Hp);
+    const progression::GrowthOffer attack = Growth::Offer(data.user, GrowthStat::Attack);
+    if (!hp.affordable && !attack.affordable) return;
+    const bool buyHp = hp.affordable && (!attack.affordable || hp.price <= attack.price);
+    if (!Growth::Buy(data.user, buyHp ? GrowthStat::Hp : GrowthStat::Attack).applied) return;
+  }
+}
+
 void Autoplayer::BeforeFrame(Data& data, host::FrameLoop& loop) {
+  // Between levels (the end banners) the coins go into growth, as a player
+  // would spend them on the next start screen; the next set-up reads them.
+  const bool ended = data.level.root && !data.level.loop();
+  if (ended && !spent_) SpendCoins(data);
+  spent_ = ended;
   if (next_ < stroke_.size()) {
     // A stroke in progress is finished even if the fight changed meanwhile:
     // a finger does not vanish from the screen.

@@ -33,12 +33,15 @@ class Autoplayer {
   bool ShouldDodge(const Data& data) const;
   std::optional<Plan> Choose(const Data& data, float distance, bool dodge) const;
   void StartStroke(Data& data, bool dodge);
+  /// Buys growth levels while the coins last.
+  void SpendCoins(Data& data) const;
 
   HumanStrokeGenerator generator_;
   std::vector<host::PointerEvent> stroke_;  // the remaining events, one per frame
   size_t next_ = 0;
   int wait_ = 0;  // frames before the next stroke may start
-  const void* dodged_ = nullptr;  // the opponent's attack last jumped away from (identity only)
+  const void* dodged_ = nullptr;
+  bool spent_ = false;  // this level's end has been seen  // the opponent's attack last jumped away from (identity only)
 };
 
 }  // namespace drawfight

@@ -26,13 +26,15 @@ std::optional<std::string> ParseLevelRange(std::string_view text, GameOptions& o
     if (!count) return message;
     options.firstLevel = 0;
     options.levels = *count;
+    options.lastLevel = 0;
     return std::nullopt;
   }
   const std::optional<int> first = LevelNumber(text.substr(0, dash));
   const std::optional<int> last = LevelNumber(text.substr(dash + 1));
   if (!first || !last || *last < *first) return message;
   options.firstLevel = *first;
-  options.levels = *last - *first + 1;
+  options.levels = 0;
+  options.lastLevel = *last;
   return std::nullopt;
 }
 

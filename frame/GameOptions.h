@@ -16,9 +16,13 @@ struct GameOptions {
   /// The first level to play (the user record's level is set to it at boot);
   /// 0 plays on from the saved level.
   int firstLevel = 0;
-  /// Stop after this many levels have ended, cleared or failed ("--levels");
-  /// 0 plays on for ever.
+  /// Stop after this many levels have ended, cleared or failed ("--levels
+  /// N"; a failed level is played again and counts again); 0: no count.
   int levels = 0;
+  /// Stop once this level has been cleared ("--levels A-B"); 0: none.
+  int lastLevel = 0;
+  /// With `lastLevel`: a level failed this many times in a row ends the run.
+  int maxTriesPerLevel = 10;
   /// Write one JSON line per game event to this file ("--trace"); empty: none.
   std::string tracePath;
   /// Print the game's log lines (the shipped game discards them).
@@ -29,8 +33,9 @@ struct GameOptions {
 };
 
 /// The levels of "--levels": "N" (N levels from the saved one, N ≥ 1) or
-/// "A-B" (levels A to B, 1 ≤ A ≤ B). Sets `firstLevel` and `levels` of
-/// `options`; on bad text returns a message and leaves `options` alone.
+/// "A-B" (from level A until level B is cleared, 1 ≤ A ≤ B). Sets
+/// `firstLevel`, `levels` and `lastLevel` of `options`; on bad text returns a
+/// message and leaves `options` alone.
 std::optional<std::string> ParseLevelRange(std::string_view text, GameOptions& options);
 
 }  // namespace drawfight

@@ -118,7 +118,17 @@ void GameSession::AfterFrame() {
 
 bool GameSession::Finished() const {
   if (stalled_) return true;
-  return options_.levels > 0 && report_.Ended() >= options_.levels;
+  if (options_.levels > 0 && report_.Ended() >= options_.levels) return true;
+  if (options_.lastLevel <= 0 || report_.Lines().empty()) return false;
+  const std::vector<LevelReport::Line>& lines = report_.Lines();
+  if (lines.back().level == options_.lastLevel && lines.back().outcome == "cleared") return true;
+  // The same level failed too often in a row: the run would not end.
+  int failedInARow = 0;
+  for (auto line = lines.rbegin(); line != lines.rend() && line->level == lines.back().level; ++line) {
+    if (line->outcome == "cleared") break;
+    ++failedInARow;
+  }
+  return failedInARow >= options_.maxTriesPerLevel;
 }
 
 int GameSession::ExitCode() const { return host::Log::ErrorCount() > errorsAtBoot_ ? 1 : 0; }
@@ -136,7 +146,7 @@ int RunHeadlessGame(const GameOptions& options, std::uint64_t seed, std::ostream
       session->BeforeFrame(loop);
       loop.RunFrame();
       session->AfterFrame();
-      if (options.levels <= 0 && context->time.frameCount > options.maxFramesPerLevel) break;
+      if (options.levels <= 0 && options.lastLevel <= 0 && context->time.frameCount > options.maxFramesPerLevel) break;
     }
     out << session->Report().Text();
     exitCode = session->ExitCode();
