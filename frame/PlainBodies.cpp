@@ -228,6 +228,7 @@ PlainFighterRig::PlainFighterRig(PlainBodies& bodies, host::SceneObject& fighter
     host::BodyId id = world.CreateBody(boneDef, {Sphere(IsLimbEnd(bone) ? kLimbEndRadius : kBoneRadius)});
     world.SetUserValue(id, bodies.Register(o, *this));
     boneBodies[&o] = id;
+    boneIds_.push_back(id);
     joints_.push_back({bone, &o, virtualBones_[static_cast<int>(bone)]});
   }
   for (const char* name : {"Hand_L_Trail", "Hand_R_Trail", "Foot_L_Trail", "Foot_R_Trail"}) trails_.push_back({name});
@@ -241,7 +242,9 @@ PlainFighterRig::~PlainFighterRig() {
   if (PlainBodies* bodies = bodies_.Get()) bodies->Unregister(*this);
   if (world_) {
     world_->DestroyBody(bodyId);
-    for (auto& [object, id] : boneBodies) world_->DestroyBody(id);
+    // In the order they were made: the world reuses freed places, and the
+    // next level's bodies must land in the same ones on every run.
+    for (host::BodyId id : boneIds_) world_->DestroyBody(id);
   }
 }
 

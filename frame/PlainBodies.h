@@ -133,6 +133,7 @@ class PlainFighterRig final : public FighterRig {
   std::vector<host::Ref<host::SceneObject>> virtualBones_;
   std::unique_ptr<AnimatorHandle> animator_;
   std::vector<RigJoint> joints_;
+  std::vector<host::BodyId> boneIds_;  // the puppet's bodies, in the order made
   std::vector<RigTrail> trails_;
   std::vector<bool> trailOn_;
   static inline const std::vector<std::vector<std::string>> kOwnMaterials{{"Materials/Fighter"}};
