@@ -20,6 +20,7 @@ std::unique_ptr<GameRun> GameRun::Start(const ProgramOptions& options, host::Hos
   drawfight::GameOptions game;
   game.dataDir = options.dataDir;
   game.autoplay = options.autoplay;
+  game.seed = options.seed;
   game.tracePath = options.trace;
   game.printLog = options.log;
   if (!options.levels.empty()) {

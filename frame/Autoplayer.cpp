@@ -41,11 +41,10 @@ constexpr float kDodgeLength = 2.0f;
 constexpr BoneType kLimbs[] = {BoneType::Body, BoneType::LeftHand, BoneType::RightHand, BoneType::LeftFoot,
                                BoneType::RightFoot};
 
-host::Random& Rng() { return host::HostContext::Current().random; }
 
 }  // namespace
 
-Autoplayer::Autoplayer() : generator_([] { return Rng().Value(); }) {}
+Autoplayer::Autoplayer(std::uint64_t seed) : random_(seed), generator_([this] { return random_.Value(); }) {}
 
 bool Autoplayer::Ready(const Data& data) const {
   const LevelData& level = data.level;
@@ -62,7 +61,7 @@ bool Autoplayer::Ready(const Data& data) const {
 // The skill to draw now: far from the opponent, the run that closes most of
 // the gap; near it, any owned attack. Returns the skill and the stroke's
 // corners in world units, forward = +x.
-std::optional<Autoplayer::Plan> Autoplayer::Choose(const Data& data, float distance, bool dodge) const {
+std::optional<Autoplayer::Plan> Autoplayer::Choose(const Data& data, float distance, bool dodge) {
   const Player& player = *data.level.player.Get();
   std::vector<std::shared_ptr<SkillData>> attacks, runs, backs;
   for (const std::string& key : data.user.skillNames) {
@@ -90,14 +89,14 @@ std::optional<Autoplayer::Plan> Autoplayer::Choose(const Data& data, float dista
     return plan;
   }
   if (attacks.empty()) return std::nullopt;
-  plan.skill = attacks[static_cast<size_t>(Rng().Range(0, static_cast<int>(attacks.size())))];
+  plan.skill = attacks[static_cast<size_t>(random_.Range(0, static_cast<int>(attacks.size())))];
   // One of the skill's own templates, at its size on the grid.
   std::vector<std::shared_ptr<SkillData>> shapes;
   for (const std::shared_ptr<SkillData>& candidate : player.skill->library().skills()) {
     if (candidate->animationName == plan.skill->animationName) shapes.push_back(candidate);
   }
   const std::shared_ptr<SkillData>& shape =
-      shapes.empty() ? plan.skill : shapes[static_cast<size_t>(Rng().Range(0, static_cast<int>(shapes.size())))];
+      shapes.empty() ? plan.skill : shapes[static_cast<size_t>(random_.Range(0, static_cast<int>(shapes.size())))];
   for (const glm::vec3& p : shape->inputs) plan.corners.emplace_back(p.x * kGridUnit, p.y * kGridUnit);
   if (plan.corners.empty() || plan.corners.front() != glm::vec2(0.f)) plan.corners.insert(plan.corners.begin(), glm::vec2(0.f));
   return plan;
@@ -123,7 +122,7 @@ void Autoplayer::StartStroke(Data& data, bool dodge) {
     }
   }
   if (limbs.empty()) return;
-  const BoneType limb = limbs[static_cast<size_t>(Rng().Range(0, static_cast<int>(limbs.size())))];
+  const BoneType limb = limbs[static_cast<size_t>(random_.Range(0, static_cast<int>(limbs.size())))];
   const glm::vec3 start = player.rig->BoneObject(SkillManager::GetBone(limb))->Position();
   const std::vector<glm::vec3> finger = generator_.Draw(plan->corners);
 
@@ -180,7 +179,7 @@ void Autoplayer::BeforeFrame(Data& data, host::FrameLoop& loop) {
     // A stroke in progress is finished even if the fight changed meanwhile:
     // a finger does not vanish from the screen.
     loop.QueuePointerEvent(stroke_[next_++]);
-    if (next_ == stroke_.size()) wait_ = Rng().Range(kMinRestFrames, kMaxRestFrames);
+    if (next_ == stroke_.size()) wait_ = random_.Range(kMinRestFrames, kMaxRestFrames);
     return;
   }
   if (!Ready(data) && !ShouldDodge(data)) return;

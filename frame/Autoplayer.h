@@ -3,7 +3,9 @@
 // the owned skills, presses on the marker of a limb that skill is drawn
 // from, drags the skill's stroke the way a finger would and lets go. It
 // plays through the real pointer path: its events go into the frame loop
-// like the platform's.
+// like the platform's. Its choices come from a generator of its own (the
+// player's hand, not the game's dice), so a recording of its strokes played
+// back without it gives the same game.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "frame/records/Data.h"
 #include "host/frame_loop.h"
 #include "host/input.h"
+#include "host/random.h"
 #include "stroke/HumanStrokeGenerator.h"
 #include "stroke/SkillData.h"
 
@@ -18,7 +21,7 @@ namespace drawfight {
 
 class Autoplayer {
  public:
-  Autoplayer();
+  explicit Autoplayer(std::uint64_t seed);
 
   /// Called before every frame: queues this frame's pointer events.
   void BeforeFrame(Data& data, host::FrameLoop& loop);
@@ -31,11 +34,12 @@ class Autoplayer {
   bool Ready(const Data& data) const;
   /// The opponent has just begun an attack close by.
   bool ShouldDodge(const Data& data) const;
-  std::optional<Plan> Choose(const Data& data, float distance, bool dodge) const;
+  std::optional<Plan> Choose(const Data& data, float distance, bool dodge);
   void StartStroke(Data& data, bool dodge);
   /// Buys growth levels while the coins last.
   void SpendCoins(Data& data) const;
 
+  host::Random random_;
   HumanStrokeGenerator generator_;
   std::vector<host::PointerEvent> stroke_;  // the remaining events, one per frame
   size_t next_ = 0;

@@ -13,6 +13,9 @@ struct GameOptions {
   std::string dataDir;
   /// The game plays itself ("--autoplay").
   bool autoplay = false;
+  /// The run's seed ("--seed"); the built-in player's own generator starts
+  /// from it (the game's generator is the host context's).
+  std::uint64_t seed = 1;
   /// The first level to play (the user record's level is set to it at boot);
   /// 0 plays on from the saved level.
   int firstLevel = 0;

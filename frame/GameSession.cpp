@@ -59,7 +59,7 @@ std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOpti
   if (!options.tracePath.empty() && session->trace_.Open(options.tracePath)) {
     session->events_->Listen([s](const StampedEvent& e) { s->trace_.Write(e); });
   }
-  if (options.autoplay) session->autoplayer_ = std::make_unique<Autoplayer>();
+  if (options.autoplay) session->autoplayer_ = std::make_unique<Autoplayer>(options.seed);
 
   // The boot scene: the main manager with its level manager and input surface.
   host::SceneObject& root = context.scene.CreateObject("MainManager");
@@ -136,12 +136,14 @@ int GameSession::ExitCode() const { return host::Log::ErrorCount() > errorsAtBoo
 int RunHeadlessGame(const GameOptions& options, std::uint64_t seed, std::ostream& out) {
   host::HostContext::Options contextOptions;
   contextOptions.seed = seed;
+  GameOptions runOptions = options;
+  runOptions.seed = seed;
   contextOptions.virtualClock = true;
   host::ScopedHostContext context(contextOptions);
   host::FrameLoop loop(context.Get());
   int exitCode = 0;
   {
-    std::unique_ptr<GameSession> session = BootGame(context.Get(), options);
+    std::unique_ptr<GameSession> session = BootGame(context.Get(), runOptions);
     while (!session->Finished()) {
       session->BeforeFrame(loop);
       loop.RunFrame();

@@ -6,6 +6,8 @@
 
 #include "frame/MainManager.h"
 #include "frame/PlainHud.h"
+#include "host/storage.h"
+#include "stroke/InputScript.h"
 #include "tests/frame/game_fixture.h"
 
 namespace drawfight::testing {
@@ -137,6 +139,49 @@ TEST(HeadlessRun, SameSeedSameLines) {
   const std::string first = run(7);
   EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 4) << first;  // three levels and the summary
   EXPECT_EQ(run(7), first);
+}
+
+// Plays one level headless, with the built-in player or with a script, and
+// gives the level's report line and what the finger did.
+struct OneLevel {
+  std::string line;
+  InputScript input;
+};
+OneLevel PlayOneLevel(bool autoplay, const InputScript* script) {
+  testing_support::TempDir dir;
+  host::HostContext::Options contextOptions;
+  contextOptions.seed = 11;
+  host::ScopedHostContext context(contextOptions);
+  host::FrameLoop loop(*context);
+  InputRecorder recorder(*context);
+  std::unique_ptr<InputScriptPlayer> player;
+  if (script) player = std::make_unique<InputScriptPlayer>(*script);
+  GameOptions options;
+  options.autoplay = autoplay;
+  options.seed = 11;
+  options.levels = 1;
+  options.dataDir = dir.Path().string();
+  OneLevel result;
+  {
+    std::unique_ptr<GameSession> session = BootGame(*context, options);
+    for (int frame = 0; frame < 60 * 120 && !session->Finished(); ++frame) {
+      if (player) player->BeforeFrame(loop, *context);
+      session->BeforeFrame(loop);
+      loop.RunFrame();
+      session->AfterFrame();
+    }
+    if (!session->Report().Lines().empty()) result.line = LevelReport::Format(session->Report().Lines().front());
+  }
+  host::Storage::SetCurrent(nullptr);
+  result.input = recorder.Script();
+  return result;
+}
+
+TEST(HeadlessRun, RecordedFingerPlaysTheSameLevelAgain) {
+  const OneLevel played = PlayOneLevel(true, nullptr);
+  ASSERT_FALSE(played.line.empty());
+  ASSERT_FALSE(played.input.events.empty());
+  EXPECT_EQ(PlayOneLevel(false, &played.input).line, played.line);
 }
 
 }  // namespace
