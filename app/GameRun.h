@@ -1,8 +1,8 @@
 #pragma once
 // The game as the program runs it: the game session (boot, levels, the
 // built-in player, the event trace, the level report) plus what only the
-// program has: a scripted or recorded finger, the picture's camera and
-// status text, and the report on standard output.
+// program has: the picture's camera and status text, and the report on
+// standard output. (Scripted and recorded fingers are the program's own.)
 #include <memory>
 #include <string>
 
@@ -12,8 +12,6 @@
 
 namespace drawfight {
 class GameSession;
-class InputScriptPlayer;
-class InputRecorder;
 }  // namespace drawfight
 
 namespace app {
@@ -23,20 +21,19 @@ class GameView;
 class GameRun {
  public:
   /// Boots the game in `context`. Returns null with `error` set when an
-  /// option is unusable (a bad --levels, an unreadable --input-script).
+  /// option is unusable (a bad --levels).
   static std::unique_ptr<GameRun> Start(const ProgramOptions& options, host::HostContext& context,
                                         std::string& error);
   ~GameRun();
 
-  /// Before every frame: scripted and built-in fingers queue their events.
+  /// Before every frame: the built-in player queues its events.
   void BeforeFrame(host::FrameLoop& loop);
   /// After every frame: the status text, the safety stop.
   void AfterFrame();
   /// The asked-for levels have ended.
   bool Finished() const;
-  /// Prints the per-level report (when --levels was given), writes the
-  /// recorded input; returns the exit code (1 when the game logged an error
-  /// or a file could not be written).
+  /// Prints the per-level report (when --levels was given); returns the
+  /// exit code (1 when the game logged an error).
   int Finish();
 
  private:
@@ -45,8 +42,6 @@ class GameRun {
   ProgramOptions options_;
   host::HostContext& context_;
   std::unique_ptr<drawfight::GameSession> session_;
-  std::unique_ptr<drawfight::InputScriptPlayer> script_;
-  std::unique_ptr<drawfight::InputRecorder> recorder_;
   std::unique_ptr<GameView> view_;
 };
 

@@ -22,9 +22,11 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
   cli.add_flag("--autoplay", out.autoplay, "The game plays itself through the real pointer path");
   cli.add_option("--levels", out.levels, "Play N levels from the saved one, or levels A-B, then exit");
   cli.add_option("--trace", out.trace, "Write one JSON line per game event to FILE");
-  cli.add_option("--input-script", out.inputScript, "Play the pointer events of a script FILE");
-  cli.add_option("--record-input", out.recordInput, "Write the finger's pointer events to FILE at exit");
   cli.add_flag("--log", out.log, "Print the game's log lines");
+  cli.add_option("--input-script", out.inputScript,
+                 "Play a JSON list of pointer events by frame (down/move/up, 720x1280 reference pixels) as the "
+                 "finger; a headless run without --frames ends 120 frames after the last event");
+  cli.add_option("--record-input", out.recordInput, "Write this session's pointer events as an input script at exit");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -52,6 +54,10 @@ std::int64_t ScreenshotFrame(const ProgramOptions& options) {
 
 bool InScreenshotSeries(const ProgramOptions& options, std::int64_t frame) {
   return options.screenshotEvery > 0 && frame % options.screenshotEvery == 0;
+}
+
+bool WantsPicture(const ProgramOptions& options, std::int64_t frame) {
+  return (!options.screenshot.empty() && frame == ScreenshotFrame(options)) || InScreenshotSeries(options, frame);
 }
 
 std::string SeriesFileName(const ProgramOptions& options, std::int64_t frame) {

@@ -20,19 +20,25 @@ struct ProgramOptions {
   bool autoplay = false;       ///< the built-in player plays
   std::string levels;          ///< "N" (N levels from the saved one) or "A-B" (levels A to B); empty: endless
   std::string trace;           ///< one JSON line per game event into this file
-  std::string inputScript;     ///< pointer events by frame, played into the game
-  std::string recordInput;     ///< the finger's pointer events, written here at the end
   bool log = false;            ///< print the game's log lines (errors are always counted)
+  std::string inputScript;     ///< pointer events by frame, played as a finger would (see stroke/InputScript.h)
+  std::string recordInput;     ///< writes the session's pointer events in the script form at exit
 };
 
 /// Parses argv. Returns the exit code to leave with (0 after --help, 2 for bad
 /// input, with the message printed) or nullopt to run.
 std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& out);
 
+/// Frames a headless run with an input script and no --frames goes on after
+/// the script's last event before it exits.
+inline constexpr std::int64_t kFramesAfterScript = 120;
+
 /// The frame whose picture --screenshot keeps (1-based).
 std::int64_t ScreenshotFrame(const ProgramOptions& options);
 /// Whether frame `frame` (1-based) belongs to the --screenshot-every series.
 bool InScreenshotSeries(const ProgramOptions& options, std::int64_t frame);
+/// Whether frame `frame` (1-based) is saved as a picture (--screenshot or the series).
+bool WantsPicture(const ProgramOptions& options, std::int64_t frame);
 /// The file of a series picture: DIR/frame_000120.png.
 std::string SeriesFileName(const ProgramOptions& options, std::int64_t frame);
 

@@ -18,6 +18,7 @@
 #include "host/screen.h"
 #include "host/sdl/sdl_window.h"
 #include "host/ui.h"
+#include "stroke/InputScript.h"
 
 namespace {
 
@@ -46,6 +47,22 @@ struct Display {
   std::unique_ptr<host::UiRenderer> ui;
 };
 
+// The display's size and density reach the screen service; the renderer draws
+// at the screen's resolution and fills the drawable.
+void ApplyDisplaySize(Display& display, host::HostContext& context) {
+  host::Screen& screen = host::Screen::Of(context);
+  screen.SetNative(display.window->DrawableSize(), display.window->DisplayDpi());
+  display.renderer->SetOutputSize(screen.nativeSize);
+  display.renderer->SetScreenSize(screen.size);
+}
+
+// The game may change its render resolution and multisampling at any time.
+void FollowRenderResolution(Display& display, host::HostContext& context) {
+  const host::Screen& screen = host::Screen::Of(context);
+  if (display.renderer->ScreenSize() != screen.size) display.renderer->SetScreenSize(screen.size);
+  display.renderer->SetMultisample(screen.antiAliasing);
+}
+
 bool OpenDisplay(const app::ProgramOptions& options, host::HostContext& context, Display& display) {
   host::sdl::WindowSettings settings;
   settings.mode = ChooseDisplay(options);
@@ -55,7 +72,7 @@ bool OpenDisplay(const app::ProgramOptions& options, host::HostContext& context,
   display.renderer = host::gl::CreateGlRenderer(display.window->DrawableSize());
   if (!display.renderer) return false;
   context.renderer = display.renderer.get();
-  host::Screen::Of(context).size = display.renderer->ScreenSize();
+  ApplyDisplaySize(display, context);
   display.scene = std::make_unique<host::SceneRenderer>(context, *display.renderer);
   display.ui = std::make_unique<host::UiRenderer>(context, *display.scene);
   display.scene->overlayPasses.push_back([ui = display.ui.get()](host::RenderFrame& frame) { ui->AppendOverlay(frame); });
@@ -66,12 +83,15 @@ bool OpenDisplay(const app::ProgramOptions& options, host::HostContext& context,
 // Feeds one frame's platform events into the game. False when the player closed the window.
 bool PumpEvents(Display& display, host::HostContext& context, host::FrameLoop& loop) {
   const host::sdl::WindowEvents events = display.window->PollEvents();
-  if (events.resized && display.renderer) {
-    display.renderer->SetScreenSize(display.window->DrawableSize());
-    host::Screen::Of(context).size = display.renderer->ScreenSize();
-  }
+  if (events.resized && display.renderer) ApplyDisplaySize(display, context);
   if (events.focusLost || events.focusGained) host::NotifyFocus(context, events.focusGained);
-  for (const host::PointerEvent& e : events.pointer) loop.QueuePointerEvent(e);
+  const host::Screen& screen = host::Screen::Of(context);
+  for (host::PointerEvent e : events.pointer) {
+    const glm::vec2 p = screen.FromNative({e.x, e.y});  // the window reports drawable pixels
+    e.x = p.x;
+    e.y = p.y;
+    loop.QueuePointerEvent(e);
+  }
   return !events.quitRequested;
 }
 
@@ -84,6 +104,26 @@ bool SavePicture(host::Renderer& renderer, const std::string& path) {
   return host::SavePng(path, renderer.ReadPixels());
 }
 
+// Draws frame `frame` (1-based), saves the pictures asked for and shows it.
+// Headless, nobody sees a frame that is not saved, so only those are drawn
+// (rendering reads the scene and never changes it: the run is the same).
+// False when a picture could not be written.
+bool DrawFrame(const app::ProgramOptions& options, Display& display, host::HostContext& context,
+               std::int64_t frame) {
+  if (!display.renderer || (options.headless && !app::WantsPicture(options, frame))) return true;
+  FollowRenderResolution(display, context);
+  display.scene->RenderScene();
+  bool saved = true;
+  if (!options.screenshot.empty() && frame == app::ScreenshotFrame(options)) {
+    saved = SavePicture(*display.renderer, options.screenshot) && saved;
+  }
+  if (app::InScreenshotSeries(options, frame)) {
+    saved = SavePicture(*display.renderer, app::SeriesFileName(options, frame)) && saved;
+  }
+  display.window->Present();
+  return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,6 +133,19 @@ int main(int argc, char** argv) {
   if (options.scene == "list") {
     for (const auto& scene : app::DeveloperScenes()) std::printf("%s\t%s\n", scene.name.c_str(), scene.summary.c_str());
     return 0;
+  }
+
+  // A bad script is refused before anything starts.
+  std::optional<drawfight::InputScriptPlayer> script;
+  if (!options.inputScript.empty()) {
+    std::string error;
+    std::optional<drawfight::InputScript> loaded = drawfight::InputScript::LoadFile(options.inputScript, error);
+    if (!loaded) {
+      std::fprintf(stderr, "drawfight: %s\n", error.c_str());
+      return 2;
+    }
+    script.emplace(std::move(*loaded));
+    if (options.headless && !options.frames) options.frames = script->LastFrame() + app::kFramesAfterScript;
   }
 
   host::HostContext::Options hostOptions;
@@ -123,6 +176,7 @@ int main(int argc, char** argv) {
     }
     scene->build(context);
   }
+
   // Without a developer scene the program is the game.
   std::unique_ptr<app::GameRun> game;
   if (options.scene.empty()) {
@@ -135,28 +189,26 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::optional<drawfight::InputRecorder> recorder;
+  if (!options.recordInput.empty()) recorder.emplace(context);
+
   host::FrameLoop loop(context);
   int exitCode = 0;
   for (std::int64_t frame = 1; !options.frames || frame <= *options.frames; ++frame) {
     if (!PumpEvents(display, context, loop)) break;
+    if (script) script->BeforeFrame(loop, context);
     if (game) game->BeforeFrame(loop);
     loop.RunFrame();
     if (game) game->AfterFrame();
-    if (!display.renderer) {
-      if (game && game->Finished()) break;
-      continue;
-    }
-    display.scene->RenderScene();
-    if (!options.screenshot.empty() && frame == app::ScreenshotFrame(options) &&
-        !SavePicture(*display.renderer, options.screenshot)) {
-      exitCode = 1;
-    }
-    if (app::InScreenshotSeries(options, frame) &&
-        !SavePicture(*display.renderer, app::SeriesFileName(options, frame))) {
-      exitCode = 1;
-    }
-    display.window->Present();
+    if (!DrawFrame(options, display, context, frame)) exitCode = 1;
     if (game && game->Finished()) break;
+  }
+  if (recorder) {
+    std::string error;
+    if (!recorder->WriteFile(options.recordInput, error)) {
+      std::fprintf(stderr, "drawfight: %s\n", error.c_str());
+      exitCode = 1;
+    }
   }
   if (game) exitCode = std::max(exitCode, game->Finish());
   context.scene.Clear();

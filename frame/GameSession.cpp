@@ -14,6 +14,7 @@
 #include "frame/StageStandIns.h"
 #include "host/log.h"
 #include "host/scene_render.h"
+#include "host/ui.h"
 #include "host/virtual_camera.h"
 #include "host/storage.h"
 #include "progression/data_folder.h"
@@ -27,6 +28,7 @@ void RegisterGameComponents(host::ComponentRegistry& registry) {
   // The program registers these when it draws; a run without a picture
   // (tests, --no-render) still loads the templates that carry them.
   if (!registry.Has("MeshRenderer")) host::RegisterRenderComponents(registry);
+  if (!registry.Has("RectTransform")) host::RegisterUiComponents(registry);
   if (!registry.Has("VirtualCamera")) host::RegisterCameraComponents(registry);
   RegisterStageStandIns(registry);
 }

@@ -49,8 +49,6 @@ class Level : public host::Component {
     hud_ = std::move(hud);
     rig_ = std::move(rig);
   }
-  /// The stroke being drawn (press to release).
-  StrokeCapture& Stroke() { return stroke_; }
 
  private:
   /// Reports knock-outs once per fighter.
@@ -63,7 +61,6 @@ class Level : public host::Component {
     const void* routine = nullptr;  // the skill routine seen last frame (identity only)
     std::string key;
   };
-  StrokeCapture stroke_;
   std::vector<const Character*> knockedOut_;
   std::vector<SkillWatch> skills_;
   std::unique_ptr<LevelHud> hud_;

@@ -60,7 +60,7 @@ struct SurfaceUniforms {
 
 class GlRenderer final : public Renderer {
  public:
-  explicit GlRenderer(glm::ivec2 screenSize) : screenSize_(screenSize) {}
+  explicit GlRenderer(glm::ivec2 screenSize) : screenSize_(screenSize), outputSize_(screenSize) {}
   ~GlRenderer() override;
 
   bool Initialize();
@@ -75,6 +75,10 @@ class GlRenderer final : public Renderer {
   glm::ivec2 TextureSize(TextureHandle handle) const override;
   glm::ivec2 ScreenSize() const override { return screenSize_; }
   void SetScreenSize(glm::ivec2 size) override { screenSize_ = size; }
+  glm::ivec2 OutputSize() const override { return outputSize_; }
+  void SetOutputSize(glm::ivec2 size) override { outputSize_ = size; }
+  int Multisample() const override { return samples_; }
+  void SetMultisample(int samples) override { samples_ = std::clamp(samples, 1, maxSamples_); }
   void Render(const RenderFrame& frame) override;
   Image ReadPixels(TextureHandle target) override;
   RenderStats LastStats() const override { return stats_; }
@@ -91,8 +95,21 @@ class GlRenderer final : public Renderer {
   void DrawItem(const host::DrawItem& item, MeshSlot& mesh);
   void OverlayPass(const std::vector<OverlayItem>& overlay);
   GLuint TextureOrWhite(TextureHandle handle);
+  GLuint ScreenFramebuffer();
+  void ReleaseScaledTarget();
+  void PresentScaled();
+  void ClearUnpaintedScreen(const RenderFrame& frame);
 
   glm::ivec2 screenSize_;
+  glm::ivec2 outputSize_;
+  // Where frames are drawn while they cannot go straight to the output (a
+  // lower resolution, or multisampling), and where multisampled ones resolve.
+  GLuint drawFramebuffer_ = 0, drawColor_ = 0, drawDepth_ = 0;
+  GLuint resolveFramebuffer_ = 0, resolveColor_ = 0;
+  glm::ivec2 targetSize_{0};
+  int targetSamples_ = 0;
+  int samples_ = 1;
+  int maxSamples_ = 1;
   std::vector<MeshSlot> meshes_;
   std::vector<TextureSlot> textures_;
   GlProgram surface_, shadow_, overlay_;
@@ -127,6 +144,93 @@ GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &shadowFramebuffer_);
   glDeleteVertexArrays(1, &overlayVao_);
   glDeleteBuffers(1, &overlayVbo_);
+  ReleaseScaledTarget();
+}
+
+void GlRenderer::ReleaseScaledTarget() {
+  const GLuint framebuffers[2] = {drawFramebuffer_, resolveFramebuffer_};
+  const GLuint renderbuffers[3] = {drawColor_, drawDepth_, resolveColor_};
+  glDeleteFramebuffers(2, framebuffers);
+  glDeleteRenderbuffers(3, renderbuffers);
+  drawFramebuffer_ = resolveFramebuffer_ = drawColor_ = drawDepth_ = resolveColor_ = 0;
+  targetSize_ = glm::ivec2(0);
+  targetSamples_ = 0;
+}
+
+namespace {
+
+// A framebuffer of renderbuffers: colour (RGBA8) and, when `depth` is not null, a 24-bit depth buffer.
+GLuint MakeTarget(glm::ivec2 size, int samples, GLuint& color, GLuint* depth) {
+  glGenRenderbuffers(1, &color);
+  glBindRenderbuffer(GL_RENDERBUFFER, color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, size.x, size.y);
+  GLuint framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  if (depth) {
+    glGenRenderbuffers(1, depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, *depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, size.x,
+                                     size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, *depth);
+  }
+  return framebuffer;
+}
+
+}  // namespace
+
+// The framebuffer that stands for the screen: the default one when frames go
+// straight out (full resolution, one sample), else a target of the screen's
+// size (multisampled when asked) that PresentScaled resolves and scales out.
+GLuint GlRenderer::ScreenFramebuffer() {
+  if (screenSize_ == outputSize_ && samples_ <= 1) {
+    if (drawFramebuffer_) ReleaseScaledTarget();
+    return 0;
+  }
+  if (drawFramebuffer_ && targetSize_ == screenSize_ && targetSamples_ == samples_) return drawFramebuffer_;
+  ReleaseScaledTarget();
+  drawFramebuffer_ = MakeTarget(screenSize_, samples_, drawColor_, &drawDepth_);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (samples_ > 1) {
+    // A multisampled picture is resolved into a plain one first: the window's
+    // own format may differ, and multisampled copies need equal formats and sizes.
+    resolveFramebuffer_ = MakeTarget(screenSize_, 1, resolveColor_, nullptr);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    Log::Error("[GlRenderer.ScreenFramebuffer] no target for the resolution or multisampling asked for; "
+               "drawing straight to the output");
+    ReleaseScaledTarget();
+    screenSize_ = outputSize_;
+    samples_ = 1;
+    return 0;
+  }
+  targetSize_ = screenSize_;
+  targetSamples_ = samples_;
+  return drawFramebuffer_;
+}
+
+void GlRenderer::PresentScaled() {
+  if (!drawFramebuffer_) return;
+  glDisable(GL_SCISSOR_TEST);
+  GLuint source = drawFramebuffer_;
+  if (resolveFramebuffer_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+    glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, screenSize_.x, screenSize_.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    source = resolveFramebuffer_;
+    ++stats_.drawCalls;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  const GLenum filter = screenSize_ == outputSize_ ? GL_NEAREST : GL_LINEAR;
+  glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, outputSize_.x, outputSize_.y, GL_COLOR_BUFFER_BIT,
+                    filter);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ++stats_.drawCalls;
 }
 
 bool GlRenderer::Initialize() {
@@ -168,6 +272,9 @@ bool GlRenderer::Initialize() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
   glBindVertexArray(0);
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  maxSamples_ = std::max(1, static_cast<int>(maxSamples));
   return glGetError() == GL_NO_ERROR;
 }
 
@@ -475,7 +582,7 @@ void GlRenderer::DrawItem(const host::DrawItem& item, MeshSlot& mesh) {
 
 void GlRenderer::CameraPass(const RenderFrame& frame, const Camera& camera, const glm::mat4& lightViewProjection) {
   glm::ivec2 targetSize = screenSize_;
-  GLuint framebuffer = 0;
+  GLuint framebuffer = ScreenFramebuffer();
   if (camera.target.Valid()) {
     TextureSlot* target = FindTexture(camera.target);
     if (target == nullptr || target->framebuffer == 0) return;  // a stale or plain texture: nothing to draw into
@@ -580,7 +687,7 @@ void GlRenderer::OverlayPass(const std::vector<OverlayItem>& overlay) {
     for (const auto& corner : corners) put(corner[0], corner[1], corner[2], corner[3], c);
   }
   const std::size_t vertexCount = static_cast<std::size_t>(out - scratch_.data()) / kOverlayFloats;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
   glViewport(0, 0, screenSize_.x, screenSize_.y);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
@@ -631,6 +738,22 @@ void GlRenderer::OverlayPass(const std::vector<OverlayItem>& overlay) {
   glDisable(GL_BLEND);
 }
 
+// A screen that no camera clears first (none at all, or the first one keeps
+// what was there) starts black, not with whatever the last frame left.
+void GlRenderer::ClearUnpaintedScreen(const RenderFrame& frame) {
+  for (const Camera& camera : frame.cameras) {
+    if (camera.target.Valid()) continue;
+    if (camera.clearFlags == ClearFlags::Color && camera.viewport == glm::vec4(0, 0, 1, 1)) return;
+    break;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, screenSize_.x, screenSize_.y);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void GlRenderer::Render(const RenderFrame& frame) {
   stats_ = {};
   const DirectionalLight& light = frame.light;
@@ -638,8 +761,10 @@ void GlRenderer::Render(const RenderFrame& frame) {
   if (shadows) EnsureShadowMap(light.shadowMapSize);
   const glm::mat4 lightViewProjection = LightViewProjection(light);
   if (shadows) ShadowPass(frame, lightViewProjection);
+  ClearUnpaintedScreen(frame);
   for (const Camera& camera : frame.cameras) CameraPass(frame, camera, lightViewProjection);
   OverlayPass(frame.overlay);
+  PresentScaled();
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   const GLenum error = glGetError();
@@ -650,7 +775,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
 }
 
 Image GlRenderer::ReadPixels(TextureHandle target) {
-  glm::ivec2 size = screenSize_;
+  glm::ivec2 size = outputSize_;
   GLuint framebuffer = 0;
   if (target.Valid()) {
     TextureSlot* slot = FindTexture(target);

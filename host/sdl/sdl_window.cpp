@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "host/format.h"
 #include "host/frame_time_clamp.h"
 #include "host/log.h"
@@ -15,6 +17,7 @@ struct SdlWindow::Impl {
   bool videoStarted = false;
   PointerUnifier pointer;
   FrameTimeClamp clamp;
+  Uint64 lastPresent = 0;  // performance counter at the last present
 
   ~Impl() {
     if (context) SDL_GL_DeleteContext(context);
@@ -40,6 +43,22 @@ struct SdlWindow::Impl {
   }
 };
 
+namespace {
+
+// A portrait window that fits the desktop: a 720 x 1280 window does not fit a
+// 1080-line monitor, so it shrinks (keeping its shape) to the usable height.
+glm::ivec2 FitToDesktop(glm::ivec2 wanted) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return wanted;
+  const float room = std::min(static_cast<float>(usable.w) / static_cast<float>(wanted.x),
+                              0.95f * static_cast<float>(usable.h) / static_cast<float>(wanted.y));
+  if (room >= 1.0f) return wanted;
+  return {std::max(1, static_cast<int>(static_cast<float>(wanted.x) * room)),
+          std::max(1, static_cast<int>(static_cast<float>(wanted.y) * room))};
+}
+
+}  // namespace
+
 SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>()) {}
 SdlWindow::~SdlWindow() = default;
 
@@ -61,6 +80,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings) {
     return nullptr;
   }
   impl.videoStarted = true;
+  // Without a display the platform may fall back to an invisible surface: say which one is used.
+  if (settings.mode == DisplayMode::Window) {
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
+    if (driver == "offscreen" || driver == "dummy") {
+      Log::Warning(Format("[SdlWindow.Create] no display: the window is drawn on the invisible \"{0}\" driver",
+                          driver));
+    } else {
+      Log::Info(Format("[SdlWindow.Create] window on the \"{0}\" video driver", driver));
+    }
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -70,9 +99,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings.mode == DisplayMode::Window) flags |= SDL_WINDOW_RESIZABLE;
-  impl.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 settings.size.x, settings.size.y, flags);
+  glm::ivec2 size = settings.size;
+  if (settings.mode == DisplayMode::Window) {
+    flags |= SDL_WINDOW_RESIZABLE;
+    size = FitToDesktop(size);
+  }
+  impl.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                 size.y, flags);
   if (impl.window == nullptr) {
     Log::Error(Format("[SdlWindow.Create] no window: {0}", SDL_GetError()));
     return nullptr;
@@ -82,7 +115,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings) {
     Log::Error(Format("[SdlWindow.Create] no GLES 3.0 context: {0}", SDL_GetError()));
     return nullptr;
   }
-  if (settings.mode == DisplayMode::Window) SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  if (settings.mode == DisplayMode::Window) {
+    const bool synced = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!synced) SDL_GL_SetSwapInterval(0);
+    if (!synced && settings.frameCap > 0) self->capSeconds_ = 1.0 / settings.frameCap;
+  }
   return self;
 }
 
@@ -148,7 +185,16 @@ WindowEvents SdlWindow::PollEvents() {
 }
 
 void SdlWindow::Present() {
-  if (impl_->window && impl_->context) SDL_GL_SwapWindow(impl_->window);
+  if (!impl_->window || !impl_->context) return;
+  SDL_GL_SwapWindow(impl_->window);
+  if (capSeconds_ <= 0.0) return;
+  // Without vsync: sleep off what is left of the frame's share of a second.
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - impl_->lastPresent) / frequency;
+  if (impl_->lastPresent != 0 && spent < capSeconds_) {
+    SDL_Delay(static_cast<Uint32>((capSeconds_ - spent) * 1000.0));
+  }
+  impl_->lastPresent = SDL_GetPerformanceCounter();
 }
 
 double SdlWindow::FrameDelta() {
@@ -170,6 +216,15 @@ glm::ivec2 SdlWindow::LogicalSize() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(impl_->window, &w, &h);
   return {w, h};
+}
+
+float SdlWindow::DisplayDpi() const {
+  constexpr float kUnknown = 320.0f;
+  if (impl_->window == nullptr) return kUnknown;
+  const int display = SDL_GetWindowDisplayIndex(impl_->window);
+  float diagonal = 0.0f;
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || diagonal <= 0.0f) return kUnknown;
+  return diagonal;
 }
 
 bool SdlWindow::HasGlContext() const { return impl_->context != nullptr; }

@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <set>
 
 #include "host/log.h"
+#include "progression/master_data.h"
 #include "stroke/SkillLibrary.h"
 
 namespace drawfight {
@@ -93,17 +95,26 @@ TEST(SkillTrigger, EveryTriggerFileIsRecognisedAsItsOwnSkill) {
     const std::shared_ptr<SkillData> skill = library.GetSkill(trigger->skillSearchInputs, trigger->boneType);
     ASSERT_NE(nullptr, skill);
     EXPECT_EQ(trigger->animationName, skill->animationName);
+    // Won on its shape from a limb the skill takes, not as the first template
+    // of a library whose every template refused the limb.
+    EXPECT_TRUE(SkillData::Fits(skill->boneType, trigger->boneType)) << BoneTypeName(trigger->boneType);
+    EXPECT_LT(skill->score, std::numeric_limits<float>::max());
   }
-  // The names the preview, the tutorial and every enemy timing row load.
-  for (const char* needed :
-       {"Run", "JumpHighKick", "ChargePunch", "JumpGroundPunch", "BackJump", "ReverseRollingKick", "ContinuousPunch",
-        "Upper", "JumpRollingKick", "Demo", "JumpHightKick1", "JumpHightKick2", "JumpHightKick3", "JumpHightKick4",
-        "JumpHightKick5star", "JumpHightKick6arrow", "JumpHightKick7m", "TamePunch", "ReverseRollingKick_2",
-        "ReverseRollingKick3", "ReverseRollingKick5M", "ReverseRollingKick6E", "ReverseRollingKick7B",
-        "ReverseRollingKick8triangle", "ReverseRollingKick10T", "DoublePunch", "JumpHammer", "CometPunch",
-        "CometPunch2star"}) {
-    EXPECT_TRUE(names.count(needed)) << needed;
+  // The names the preview and the tutorial load (a skill's English name, and
+  // the tutorial's "Demo"), and every enemy timing row, in every balance variant.
+  std::set<std::string> needed{"Demo"};
+  for (std::string_view variant : {progression::MasterData::kDefault, progression::MasterData::kToralMaster,
+                                   progression::MasterData::kToralMaster2}) {
+    progression::MasterData::Load(variant, {"旋風脚"});
+    for (const progression::SkillMaster& skill : progression::MasterData::skills) {
+      needed.insert(skill.englishSkillName);
+    }
+    for (const progression::EnemyAttackMaster& row : progression::MasterData::enemySkillTriggers) {
+      needed.insert(row.skillTriggerNames.begin(), row.skillTriggerNames.end());
+    }
   }
+  EXPECT_GT(needed.size(), 10u);
+  for (const std::string& name : needed) EXPECT_TRUE(names.count(name)) << name;
 }
 
 }  // namespace
