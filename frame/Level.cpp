@@ -95,6 +95,7 @@ void Level::ManualFixedUpdate(Data& data) {
 
 void Level::ManualLateUpdate(Data& data) {
   if (Player* p = data.level.player.Get()) p->ManualLateUpdate(data);
+  if (rig_) rig_->LateUpdate(data);
   LevelUtil::UpdateSkillMarkers(data);
   for (const host::Ref<Enemy>& enemy : data.level.enemies) {
     if (Enemy* e = enemy.Get()) e->ManualLateUpdate(data);

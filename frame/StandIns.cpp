@@ -14,6 +14,7 @@
 #include "host/render.h"
 #include "progression/reward_progress.h"
 #include "util/ManualCoroutine.h"
+#include "util/TimeUtil.h"
 
 namespace drawfight {
 
@@ -58,6 +59,19 @@ PlainRig::PlainRig(std::vector<GroundBox> grounds) : grounds_(std::move(grounds)
   // the portrait screen.
   camera_.LookAt({0.f, 2.5f, 19.f}, {0.f, 1.5f, 0.f});
   camera_.fieldOfView = 60.f;
+}
+
+void PlainRig::LateUpdate(Data& data) {
+  const Player* player = data.level.player.Get();
+  const Enemy* enemy = data.level.enemy.Get();
+  const host::SceneObject* a = player && player->rig ? player->rig->AnimatorObject() : nullptr;
+  const host::SceneObject* b = enemy && enemy->rig ? enemy->rig->AnimatorObject() : nullptr;
+  if (!a) return;
+  const float middle = b && enemy->Object().ActiveInHierarchy() ? 0.5f * (a->Position().x + b->Position().x)
+                                                                  : a->Position().x;
+  const float seconds = util::TimeUtil::DeltaTime();
+  const float shift = (middle - camera_.position.x) * (1.f - std::exp(-kFollowRate * seconds));
+  camera_.position.x += shift;
 }
 
 glm::ivec2 PlainRig::ScreenSize() const {
