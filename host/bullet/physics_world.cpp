@@ -8,7 +8,7 @@
 
 #include "host/bullet/bullet_math.h"
 #include "host/bullet/configurable_constraint.h"
-#include "host/bullet/warm_starting_solver.h"
+#include "host/bullet/direct_joint_solver.h"
 #include "host/format.h"
 #include "host/log.h"
 #include "host/physics.h"
@@ -179,13 +179,54 @@ struct PairState {
   std::uint64_t seenStep = 0;
 };
 
+namespace {
+
+/// The engine's world, except that a body spinning faster than a quarter
+/// turn per step still turns by its whole angular velocity: the engine
+/// shortens such a turn, while the centre of mass moves its full way, so a
+/// bone flung round its joint would come off the joint by the difference.
+class ExactRotationWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void integrateTransforms(btScalar h) override {
+    fast_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+      if (body->getAngularVelocity().length() * h > btScalar(0.95) * ANGULAR_MOTION_THRESHOLD)
+        fast_.push_back({body, body->getWorldTransform().getRotation()});
+    }
+    btDiscreteDynamicsWorld::integrateTransforms(h);
+    for (const Fast& f : fast_) {
+      btTransform t = f.body->getWorldTransform();
+      const btVector3 w = f.body->getAngularVelocity();
+      const btScalar speed = w.length();
+      t.setRotation((btQuaternion(w / speed, speed * h) * f.rotation).normalized());
+      f.body->setCenterOfMassTransform(t);
+      f.body->setInterpolationWorldTransform(t);
+      if (f.body->getMotionState()) f.body->getMotionState()->setWorldTransform(t);
+    }
+  }
+
+ private:
+  struct Fast {
+    btRigidBody* body;
+    btQuaternion rotation;
+  };
+  std::vector<Fast> fast_;
+};
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
   PhysicsWorldDef def;
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
-  bullet::WarmStartingSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  bullet::DirectJointSolver solver;
+  ExactRotationWorld world{&dispatcher, &broadphase, &solver, &configuration};
   btRigidBody* fixedBody = nullptr;
   std::unique_ptr<btRigidBody> fixedBodyStorage;
 
@@ -724,7 +765,6 @@ void PhysicsWorld::Step(float seconds) {
   if (!(seconds > 0.f) || !std::isfinite(seconds)) return;
   w.contacts.clear();
   w.breaks.clear();
-  w.solver.BeginStep(w.stepCount + 1);
   w.world.stepSimulation(seconds, 0, seconds);
   w.AfterStep(seconds);
   w.Deliver();
