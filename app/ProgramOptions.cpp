@@ -1,6 +1,8 @@
 #include "app/ProgramOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
 
 namespace app {
 
@@ -13,6 +15,10 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
   cli.add_option("--seed", out.seed, "Seed of the random generator");
   cli.add_option("--data-dir", out.dataDir, "Folder for the save file, settings and logs");
   cli.add_option("--scene", out.scene, "Start a developer scene instead of the game ('list' lists them)");
+  cli.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame (frame N of --frames N)");
+  cli.add_option("--screenshot-every", out.screenshotEvery, "Write a PNG every K frames into --screenshot-dir")
+      ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
+  cli.add_option("--screenshot-dir", out.screenshotDir, "Folder for the --screenshot-every pictures");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -22,7 +28,30 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
     return 2;
   }
   if (frames >= 0) out.frames = frames;
+  const bool wantsPictures = !out.screenshot.empty() || out.screenshotEvery > 0;
+  if (wantsPictures && out.noRender) {
+    std::fprintf(stderr, "drawfight: --screenshot and --screenshot-every need rendering (drop --no-render)\n");
+    return 2;
+  }
+  if (out.screenshotEvery > 0 && out.screenshotDir.empty()) {
+    std::fprintf(stderr, "drawfight: --screenshot-every needs --screenshot-dir\n");
+    return 2;
+  }
   return std::nullopt;
+}
+
+std::int64_t ScreenshotFrame(const ProgramOptions& options) {
+  return options.frames && *options.frames > 0 ? *options.frames : 1;
+}
+
+bool InScreenshotSeries(const ProgramOptions& options, std::int64_t frame) {
+  return options.screenshotEvery > 0 && frame % options.screenshotEvery == 0;
+}
+
+std::string SeriesFileName(const ProgramOptions& options, std::int64_t frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
+  return (std::filesystem::path(options.screenshotDir) / name).string();
 }
 
 }  // namespace app

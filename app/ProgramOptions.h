@@ -14,10 +14,20 @@ struct ProgramOptions {
   std::uint64_t seed = 1;      ///< seed of the one random generator
   std::string dataDir;         ///< save file, settings and logs; empty: the per-user data folder
   std::string scene;           ///< a developer scene instead of the game; "list" lists them
+  std::string screenshot;      ///< PNG of the last frame (--frames N: frame N; else frame 1)
+  std::int64_t screenshotEvery = 0;  ///< > 0: a PNG every this many frames into screenshotDir
+  std::string screenshotDir;   ///< folder of the series (made when missing)
 };
 
 /// Parses argv. Returns the exit code to leave with (0 after --help, 2 for bad
 /// input, with the message printed) or nullopt to run.
 std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& out);
+
+/// The frame whose picture --screenshot keeps (1-based).
+std::int64_t ScreenshotFrame(const ProgramOptions& options);
+/// Whether frame `frame` (1-based) belongs to the --screenshot-every series.
+bool InScreenshotSeries(const ProgramOptions& options, std::int64_t frame);
+/// The file of a series picture: DIR/frame_000120.png.
+std::string SeriesFileName(const ProgramOptions& options, std::int64_t frame);
 
 }  // namespace app

@@ -1,12 +1,88 @@
-// drawfight: boots the host, then runs the frame loop until the requested
-// number of frames has run (or forever in play).
+// drawfight: boots the host, opens the window (or an offscreen surface, or no
+// video at all), then runs the frame loop until the requested number of
+// frames has run, or until the window is closed.
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 
 #include "app/DeveloperScenes.h"
 #include "app/ProgramOptions.h"
 #include "host/context.h"
+#include "host/device.h"
 #include "host/frame_loop.h"
+#include "host/gl/gl_renderer.h"
 #include "host/log.h"
+#include "host/scene_render.h"
+#include "host/screen.h"
+#include "host/sdl/sdl_window.h"
+#include "host/ui.h"
+
+namespace {
+
+// Frame time of a real window: measured, clamped, and one plain frame after
+// the window comes back into focus (time away is not game time).
+class WindowFrameClock final : public host::FrameClock {
+ public:
+  explicit WindowFrameClock(host::sdl::SdlWindow& window) : window_(window) {}
+  double NextFrameSeconds() override { return window_.FrameDelta(); }
+
+ private:
+  host::sdl::SdlWindow& window_;
+};
+
+host::sdl::DisplayMode ChooseDisplay(const app::ProgramOptions& options) {
+  if (options.noRender) return host::sdl::DisplayMode::None;
+  return options.headless ? host::sdl::DisplayMode::Offscreen : host::sdl::DisplayMode::Window;
+}
+
+// Everything that puts pictures somewhere: the window or offscreen surface,
+// its renderer and the scene's drawing. Absent parts stay null.
+struct Display {
+  std::unique_ptr<host::sdl::SdlWindow> window;
+  std::unique_ptr<host::Renderer> renderer;
+  std::unique_ptr<host::SceneRenderer> scene;
+  std::unique_ptr<host::UiRenderer> ui;
+};
+
+bool OpenDisplay(const app::ProgramOptions& options, host::HostContext& context, Display& display) {
+  host::sdl::WindowSettings settings;
+  settings.mode = ChooseDisplay(options);
+  display.window = host::sdl::SdlWindow::Create(settings);
+  if (!display.window) return false;
+  if (settings.mode == host::sdl::DisplayMode::None) return true;
+  display.renderer = host::gl::CreateGlRenderer(display.window->DrawableSize());
+  if (!display.renderer) return false;
+  context.renderer = display.renderer.get();
+  host::Screen::Of(context).size = display.renderer->ScreenSize();
+  display.scene = std::make_unique<host::SceneRenderer>(context, *display.renderer);
+  display.ui = std::make_unique<host::UiRenderer>(context, *display.scene);
+  display.scene->overlayPasses.push_back([ui = display.ui.get()](host::RenderFrame& frame) { ui->AppendOverlay(frame); });
+  if (settings.mode == host::sdl::DisplayMode::Window) context.SetClock(std::make_unique<WindowFrameClock>(*display.window));
+  return true;
+}
+
+// Feeds one frame's platform events into the game. False when the player closed the window.
+bool PumpEvents(Display& display, host::HostContext& context, host::FrameLoop& loop) {
+  const host::sdl::WindowEvents events = display.window->PollEvents();
+  if (events.resized && display.renderer) {
+    display.renderer->SetScreenSize(display.window->DrawableSize());
+    host::Screen::Of(context).size = display.renderer->ScreenSize();
+  }
+  if (events.focusLost || events.focusGained) host::NotifyFocus(context, events.focusGained);
+  for (const host::PointerEvent& e : events.pointer) loop.QueuePointerEvent(e);
+  return !events.quitRequested;
+}
+
+bool SavePicture(host::Renderer& renderer, const std::string& path) {
+  const std::filesystem::path file(path);
+  if (file.has_parent_path()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+  }
+  return host::SavePng(path, renderer.ReadPixels());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   app::ProgramOptions options;
@@ -22,18 +98,49 @@ int main(int argc, char** argv) {
   hostOptions.virtualClock = options.headless;
   host::HostContext context(hostOptions);
   host::HostContext::SetCurrent(&context);
+  host::RegisterRenderComponents(context.registry);
+  host::RegisterUiComponents(context.registry);
+  host::InstallUiInput(context);
+  if (const std::string language = host::SystemLanguage(); !language.empty()) {
+    host::Device::Of(context).language = language;
+  }
+
+  Display display;
+  if (!OpenDisplay(options, context, display)) {
+    std::fprintf(stderr, "drawfight: no display (see the log above)\n");
+    host::HostContext::SetCurrent(nullptr);
+    return 1;
+  }
 
   if (!options.scene.empty()) {
     const app::DeveloperScene* scene = app::FindDeveloperScene(options.scene);
     if (!scene) {
       std::fprintf(stderr, "drawfight: no developer scene '%s' (try --scene list)\n", options.scene.c_str());
+      host::HostContext::SetCurrent(nullptr);
       return 2;
     }
     scene->build(context);
   }
 
   host::FrameLoop loop(context);
-  for (std::int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) loop.RunFrame();
+  int exitCode = 0;
+  for (std::int64_t frame = 1; !options.frames || frame <= *options.frames; ++frame) {
+    if (!PumpEvents(display, context, loop)) break;
+    loop.RunFrame();
+    if (!display.renderer) continue;
+    display.scene->RenderScene();
+    if (!options.screenshot.empty() && frame == app::ScreenshotFrame(options) &&
+        !SavePicture(*display.renderer, options.screenshot)) {
+      exitCode = 1;
+    }
+    if (app::InScreenshotSeries(options, frame) &&
+        !SavePicture(*display.renderer, app::SeriesFileName(options, frame))) {
+      exitCode = 1;
+    }
+    display.window->Present();
+  }
+  context.scene.Clear();
+  context.renderer = nullptr;
   host::HostContext::SetCurrent(nullptr);
-  return 0;
+  return exitCode;
 }

@@ -4,7 +4,9 @@
 // component registry. The game's static helpers reach it through
 // HostContext::Current(); tests create their own with ScopedHostContext.
 #include <functional>
+#include <map>
 #include <memory>
+#include <typeindex>
 #include <vector>
 
 #include "host/component_registry.h"
@@ -17,6 +19,7 @@
 
 namespace host {
 
+class AnimatorPass;
 class PhysicsWorld;
 class Renderer;
 class Storage;
@@ -50,6 +53,9 @@ class HostContext {
   /// (the program, a test); null until then. Shared so the core needs no
   /// physics library to destroy it.
   std::shared_ptr<PhysicsWorld> physics;
+  /// The animators of the scene, advanced once per frame after Update (see
+  /// host/animator_component.h); made by the first animator, null until then.
+  std::shared_ptr<AnimatorPass> animators;
   /// Save file and stored settings (host/storage.h); null until booted.
   std::shared_ptr<Storage> storage;
   /// The renderer of the window or the offscreen target; null when nothing is
@@ -73,11 +79,32 @@ class HostContext {
     std::vector<std::function<void(const PointerEvent&)>> pointer;
     /// After each fixed-rate pass (the physics world steps here in "Auto" mode).
     std::vector<std::function<void(float fixedSeconds)>> afterFixedStep;
+    /// After every Update of the frame and before any LateUpdate, with the
+    /// frame's scaled seconds (the animators advance and pose their bones here,
+    /// so late hooks see this frame's pose).
+    std::vector<std::function<void(float scaledSeconds)>> afterUpdate;
     /// After every LateUpdate of the frame (before rendering).
     std::vector<std::function<void()>> afterFrame;
   } hooks;
 
+  /// A per-context service of type T (the scene renderer's caches, the screen
+  /// description, the interface's pointer state), default-constructed on first
+  /// use and destroyed with the context, after the scene has been cleared.
+  template <typename T>
+  T& Service() {
+    std::shared_ptr<void>& slot = services_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+  /// The service of type T if it was ever made, else nullptr.
+  template <typename T>
+  T* FindService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
  private:
+  std::map<std::type_index, std::shared_ptr<void>> services_;
   std::unique_ptr<FrameClock> clock_;
   std::unique_ptr<WallClock> wall_;
 };

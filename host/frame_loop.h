@@ -4,7 +4,8 @@
 //   2. pointer events of the frame go to the pointer hooks
 //   3. fixed-rate passes that are due: FixedUpdate of every component, then
 //      the after-fixed-step hooks
-//   4. Start of new components, then Update of every component
+//   4. Start of new components, then Update of every component, then the
+//      after-update hooks (animators advance with scaled time and pose bones)
 //   5. LateUpdate of every component, then the after-frame hooks
 //   6. objects destroyed during the frame are deleted
 // Rendering reads the scene after RunFrame; it never changes game state.

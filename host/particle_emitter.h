@@ -51,6 +51,8 @@ class ParticleEmitter {
   std::size_t AliveCount() const { return particles_.size(); }
   const std::vector<Particle>& Particles() const { return particles_; }
   const ParticleEmitterSettings& Settings() const { return settings_; }
+  /// Changes how new bursts and every particle from now on behave; live particles stay.
+  void SetSettings(ParticleEmitterSettings settings) { settings_ = std::move(settings); }
 
  private:
   float NextUnit();  ///< uniform in [0, 1)

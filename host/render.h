@@ -79,6 +79,10 @@ struct OverlayItem {
   glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  ///< u0, v0 (bottom-left), u1, v1 (top-right)
   glm::vec4 color{1.0f};     ///< multiplies the texture
   TextureHandle texture;     ///< none = white
+  glm::vec4 clip{0.0f, 0.0f, -1.0f, -1.0f};  ///< scissor x, y, width, height, pixels; width < 0: none
+  bool triangle = false;     ///< draws the triangle below instead of the rectangle (radial fills)
+  glm::vec2 points[3] = {};  ///< triangle corners, pixels
+  glm::vec2 uvs[3] = {};     ///< triangle uvs
 };
 
 /// Everything one frame draws. Cameras draw in list order (the later ones on

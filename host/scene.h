@@ -18,8 +18,10 @@ class Scene;
 class SceneObject;
 
 /// Behaviour attached to a scene object. Hooks run only while the component is
-/// enabled and its object is active in the hierarchy.
-class Component : public Lifetime {
+/// enabled and its object is active in the hierarchy. The life token is a
+/// virtual base so a component may also implement another Ref-able interface
+/// (host::AnimatedState) and still have one token that Refs of either see.
+class Component : public virtual Lifetime {
  public:
   virtual ~Component() = default;
 

@@ -22,6 +22,8 @@ class TextDrawer {
   /// Uploads the atlas if glyphs were added since the last upload. Draw calls
   /// it; call it again before Render when strings were laid out elsewhere.
   void Sync();
+  /// The atlas texture (invalid until glyphs were first uploaded).
+  TextureHandle AtlasTexture() const { return atlas_; }
 
  private:
   Font& font_;

@@ -32,6 +32,8 @@ class Trail {
   void Clear() { points_.clear(); }
   std::size_t PointCount() const { return points_.size(); }
   const TrailSettings& Settings() const { return settings_; }
+  /// Changes lifetime, spacing and look; the recorded points stay.
+  void SetSettings(TrailSettings settings) { settings_ = std::move(settings); }
 
  private:
   struct Point {

@@ -63,6 +63,13 @@ std::shared_ptr<SkillData> SkillLibrary::GetSkill(const std::vector<glm::vec3>& 
   return best;
 }
 
+int SkillLibrary::TemplateNumber(const SkillData* skill) const {
+  for (std::size_t i = 0; i < _skills.size(); ++i) {
+    if (_skills[i].get() == skill) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
 host::HumanBone SkillLibrary::GetBone(BoneType boneType) {
   switch (boneType) {
     case BoneType::Body: return host::HumanBone::Spine;

@@ -44,6 +44,10 @@ class SkillLibrary {
   /// The caller links the returned template's master row.
   std::shared_ptr<SkillData> GetSkill(const std::vector<glm::vec3>& skillInputs, BoneType boneType);
 
+  /// 1-based place of `skill` in the library (the template number for a
+  /// library of all ten skills); 0 when it is not in it.
+  int TemplateNumber(const SkillData* skill) const;
+
   /// The humanoid bone of a single-limb bone type (Body → spine); LastBone
   /// ("no bone") for every other type.
   static host::HumanBone GetBone(BoneType boneType);

@@ -12,7 +12,15 @@
 
 namespace drawfight {
 
-/// One stroke from press to release. Game thread only.
+/// The lists one stroke is kept in: the level record's, or a capture's own.
+struct StrokeBuffers {
+  std::vector<glm::vec3>& worldInputs;          ///< raw points, one per held frame
+  std::vector<glm::vec3>& worldResampleInputs;  ///< the raw stroke resampled every kResampleDistance
+  float& inputLength;                           ///< raw length since it last passed kInputLengthWrap
+};
+
+/// One stroke from press to release. Game thread only. The static forms work
+/// on lists kept elsewhere (the level record); an instance keeps its own.
 class StrokeCapture {
  public:
   /// Spacing of the resampled stroke, world units.
@@ -33,6 +41,17 @@ class StrokeCapture {
   using GroundRay = std::function<std::optional<float>(const glm::vec3& origin)>;
 
   StrokeCapture();
+
+  /// The press on `stroke`: clears both lists and restarts the length.
+  static void Press(StrokeBuffers stroke);
+  /// One held frame on `stroke` (see the member Hold).
+  static bool Hold(StrokeBuffers stroke, const glm::vec3& rayOrigin, const glm::vec3& rayDirection,
+                   const std::vector<GroundRay>& grounds);
+  /// The same for a point already on the plane (see the member HoldPoint).
+  static bool HoldPoint(StrokeBuffers stroke, const glm::vec3& planePoint, const std::vector<GroundRay>& grounds);
+  /// The release of a stroke resampled as `worldResampleInputs` (see the member Release).
+  static void Release(const std::vector<glm::vec3>& worldResampleInputs, float direction,
+                      std::vector<glm::vec3>& skillInputs, std::vector<glm::vec3>& skillSearchInputs);
 
   /// The press: clears the stroke and restarts `inputLength`.
   void Press();
@@ -69,8 +88,8 @@ class StrokeCapture {
   std::vector<glm::vec3> _worldInputs;
   std::vector<glm::vec3> _worldResampleInputs;
   float _inputLength = 0.f;
-  bool _fullLogged = false;
-  bool _cutLogged = false;
+
+  StrokeBuffers Buffers() { return {_worldInputs, _worldResampleInputs, _inputLength}; }
 };
 
 }  // namespace drawfight

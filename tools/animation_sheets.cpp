@@ -1,8 +1,9 @@
 // animation_sheets OUTDIR [ASSETS_DIR]
 //
 // Draws every state of "Skills/SkillAnimator" as a contact sheet: the skeleton
-// at six evenly spaced times from start to end, seen from the fighter's right
-// side (facing right) on the top row and from the front on the bottom row.
+// at each key time of the clip (the poses its author set; evenly spaced times
+// when a clip has very many keys), seen from the fighter's right side (facing
+// right) on the top row and from the front on the bottom row.
 // Right limbs are orange, left limbs blue, the middle grey; a small dot in
 // front of the head shows where the face is. One PNG per state, named after
 // its clip (ASCII).
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int kColumns = 6;
+constexpr int kMaxColumns = 12;
 constexpr int kPanelWidth = 220;
 constexpr int kPanelHeight = 250;
 constexpr int kTitleHeight = 24;
@@ -154,14 +155,33 @@ void DrawSkeleton(Canvas& canvas, const host::Pose& pose, const View& view) {
   canvas.Disc(view.ScreenX(face), view.ScreenY(face), 3.5f, {220, 30, 30});
 }
 
+// The clip's key times from start to end, or evenly spaced times when there
+// are more than fit on a sheet.
+std::vector<float> SheetTimes(const host::AnimationClip& clip) {
+  std::vector<float> times{0.f, clip.length};
+  for (const auto& track : clip.rotationKeys)
+    for (const auto& key : track) times.push_back(key.time);
+  for (const auto& key : clip.hipsKeys) times.push_back(key.time);
+  std::sort(times.begin(), times.end());
+  std::vector<float> distinct;
+  for (float t : times)
+    if (t >= 0.f && t <= clip.length && (distinct.empty() || t - distinct.back() > 1e-3f)) distinct.push_back(t);
+  if (distinct.size() <= static_cast<std::size_t>(kMaxColumns)) return distinct;
+  distinct.clear();
+  for (int i = 0; i < kMaxColumns; ++i) distinct.push_back(clip.length * static_cast<float>(i) / (kMaxColumns - 1));
+  return distinct;
+}
+
 bool DrawSheet(const host::AnimatorState& state, const std::string& path) {
   const host::AnimationClip& clip = *state.clip;
-  Canvas canvas(kColumns * kPanelWidth, kTitleHeight + 2 * kPanelHeight, {30, 32, 38});
+  const std::vector<float> times = SheetTimes(clip);
+  const int columns = static_cast<int>(times.size());
+  Canvas canvas(columns * kPanelWidth, kTitleHeight + 2 * kPanelHeight, {30, 32, 38});
   canvas.Text(6, 5, host::Format("{0}  length {1} s{2}  speed {3}", clip.name, clip.length,
                                  clip.loop ? "  loop" : "", state.speed), 2, {240, 240, 240});
   for (int row = 0; row < 2; ++row) {
-    for (int column = 0; column < kColumns; ++column) {
-      const float t = clip.length * static_cast<float>(column) / (kColumns - 1);
+    for (int column = 0; column < columns; ++column) {
+      const float t = times[column];
       const int x0 = column * kPanelWidth, y0 = kTitleHeight + row * kPanelHeight;
       canvas.Rect(x0 + 1, y0 + 1, x0 + kPanelWidth - 1, y0 + kPanelHeight - 1, {44, 47, 56});
       const View view{row == 0, x0 + kPanelWidth * 0.5f, y0 + kPanelHeight - 28.f};

@@ -48,6 +48,7 @@ void FrameLoop::RunFrame() {
   RunFixedSteps();
   context_.scene.RunStart();
   context_.scene.RunUpdate();
+  for (auto& hook : context_.hooks.afterUpdate) hook(context_.time.deltaTime);
   context_.scene.RunLateUpdate();
   for (auto& hook : context_.hooks.afterFrame) hook();
   context_.scene.FlushDestroyed();

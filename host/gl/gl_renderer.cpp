@@ -562,18 +562,24 @@ void GlRenderer::OverlayPass(const std::vector<OverlayItem>& overlay) {
   if (overlay.empty()) return;
   scratch_.resize(overlay.size() * 6 * kOverlayFloats);
   float* out = scratch_.data();
+  auto put = [&out](float x, float y, float u, float v, const glm::vec4& c) {
+    const float vertex[kOverlayFloats] = {x, y, u, v, c.r, c.g, c.b, c.a};
+    std::memcpy(out, vertex, sizeof vertex);
+    out += kOverlayFloats;
+  };
   for (const OverlayItem& item : overlay) {
+    const glm::vec4 c = item.color;
+    if (item.triangle) {
+      for (int k = 0; k < 3; ++k) put(item.points[k].x, item.points[k].y, item.uvs[k].x, item.uvs[k].y, c);
+      continue;
+    }
     const glm::vec2 p0 = item.position, p1 = item.position + item.size;
     const glm::vec4 uv = item.uvRect;
-    const glm::vec4 c = item.color;
     const float corners[6][4] = {{p0.x, p0.y, uv.x, uv.y}, {p1.x, p0.y, uv.z, uv.y}, {p1.x, p1.y, uv.z, uv.w},
                                  {p0.x, p0.y, uv.x, uv.y}, {p1.x, p1.y, uv.z, uv.w}, {p0.x, p1.y, uv.x, uv.w}};
-    for (const auto& corner : corners) {
-      const float v[kOverlayFloats] = {corner[0], corner[1], corner[2], corner[3], c.r, c.g, c.b, c.a};
-      std::memcpy(out, v, sizeof v);
-      out += kOverlayFloats;
-    }
+    for (const auto& corner : corners) put(corner[0], corner[1], corner[2], corner[3], c);
   }
+  const std::size_t vertexCount = static_cast<std::size_t>(out - scratch_.data()) / kOverlayFloats;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenSize_.x, screenSize_.y);
   glDisable(GL_SCISSOR_TEST);
@@ -585,7 +591,7 @@ void GlRenderer::OverlayPass(const std::vector<OverlayItem>& overlay) {
   glUniform2f(overlayScreenSize_, static_cast<float>(screenSize_.x), static_cast<float>(screenSize_.y));
   glBindVertexArray(overlayVao_);
   glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-  const GLsizeiptr bytes = static_cast<GLsizeiptr>(scratch_.size() * sizeof(float));
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(vertexCount * kOverlayFloats * sizeof(float));
   if (bytes > overlayBytes_) {
     glBufferData(GL_ARRAY_BUFFER, bytes, scratch_.data(), GL_DYNAMIC_DRAW);
     overlayBytes_ = bytes;
@@ -593,17 +599,34 @@ void GlRenderer::OverlayPass(const std::vector<OverlayItem>& overlay) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, scratch_.data());
   }
   glActiveTexture(GL_TEXTURE0);
-  // One draw per run of quads that share a texture (a label's glyphs share the atlas).
+  // One draw per run of items that share a texture and a clip (a label's glyphs share the atlas).
+  auto verticesOf = [](const OverlayItem& item) -> GLsizei { return item.triangle ? 3 : 6; };
   std::size_t start = 0;
+  GLint first = 0;
   while (start < overlay.size()) {
-    std::size_t end = start + 1;
-    while (end < overlay.size() && overlay[end].texture == overlay[start].texture) ++end;
-    glBindTexture(GL_TEXTURE_2D, TextureOrWhite(overlay[start].texture));
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
+    const OverlayItem& head = overlay[start];
+    std::size_t end = start;
+    GLsizei count = 0;
+    while (end < overlay.size() && overlay[end].texture == head.texture && overlay[end].clip == head.clip) {
+      count += verticesOf(overlay[end]);
+      ++end;
+    }
+    if (head.clip.z >= 0.0f) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(std::floor(head.clip.x)), static_cast<GLint>(std::floor(head.clip.y)),
+                static_cast<GLsizei>(std::max(0.0f, std::ceil(head.clip.z))),
+                static_cast<GLsizei>(std::max(0.0f, std::ceil(head.clip.w))));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, TextureOrWhite(head.texture));
+    glDrawArrays(GL_TRIANGLES, first, count);
     ++stats_.overlayDrawCalls;
     ++stats_.drawCalls;
+    first += count;
     start = end;
   }
+  glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
 }

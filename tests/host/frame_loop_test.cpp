@@ -22,17 +22,25 @@ struct Counter : host::Component {
 
 class FrameLoopTest : public testing_support::SteppingFixture {};
 
-TEST_F(FrameLoopTest, PointerEventsComeFirstThenFixedThenUpdateThenAfterFrame) {
+TEST_F(FrameLoopTest, PointerEventsComeFirstThenFixedThenUpdateThenAnimationThenLateThenAfterFrame) {
   std::vector<std::string> journal;
   auto& c = Scene().CreateObject("C").AddComponent<Counter>();
   c.journal = &journal;
   Host().hooks.pointer.push_back([&](const host::PointerEvent&) { journal.push_back("pointer"); });
   Host().hooks.afterFixedStep.push_back([&](float) { journal.push_back("physics"); });
+  float animatedSeconds = -1.f;
+  Host().hooks.afterUpdate.push_back([&](float seconds) {
+    journal.push_back("animate");
+    animatedSeconds = seconds;
+  });
   Host().hooks.afterFrame.push_back([&] { journal.push_back("after"); });
-  SetFrameSeconds(0.02);
+  SetFrameSeconds(0.04);
+  Time().timeScale = 0.5f;  // 0.02 s of game time: one fixed step
   loop.QueuePointerEvent({host::PointerEvent::Kind::Down, 10, 10});
   StepFrames(1);
-  EXPECT_EQ(journal, (std::vector<std::string>{"pointer", "fixed", "physics", "update", "late", "after"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"pointer", "fixed", "physics", "update", "animate", "late", "after"}));
+  EXPECT_FLOAT_EQ(animatedSeconds, 0.02f) << "the animation hook gets the frame's scaled time";
 }
 
 TEST_F(FrameLoopTest, FixedStepsFollowScaledTime) {

@@ -51,6 +51,41 @@ INSTANTIATE_TEST_SUITE_P(
                     StateCase{"ダメージ1", false}, StateCase{"ダメージ2", false},
                     StateCase{"Garro_RPG_Fighter_Hit_Knockdown_edit", false}, StateCase{"Falling", true}));
 
+// A choreography moves the body for fixed times before it waits for the
+// state's end (or cuts to "Idle"); a clip shorter than that would stop the
+// move half-way, one much longer would leave the fighter frozen in a wait.
+struct LengthCase {
+  const char* name;
+  float atLeast;  // clip seconds the choreography plays before it lets go
+  float atMost;
+};
+
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
+
+class SkillAnimatorLengths : public testing::TestWithParam<LengthCase> {};
+
+TEST_P(SkillAnimatorLengths, CoverTheirChoreography) {
+  const auto controller = SkillAnimator();
+  ASSERT_NE(controller, nullptr);
+  const AnimatorState* state = controller->FindState(GetParam().name);
+  ASSERT_NE(state, nullptr);
+  const float seconds = state->clip->length / state->speed;
+  EXPECT_GE(seconds, GetParam().atLeast) << GetParam().name;
+  EXPECT_LE(seconds, GetParam().atMost) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choreographies, SkillAnimatorLengths,
+    testing::Values(LengthCase{"ためパンチ", 0.5833f + 0.4f, 2.f},              // charge, then 0.4 s along the stroke
+                    LengthCase{"連続パンチ", 1.0f / 0.9f, 2.f},                 // advance, two jabs, waits; ends at 0.9
+                    LengthCase{"ジャンプハイキック", 0.1667f + 0.1667f + 0.5f + 0.2f, 2.f},  // started 0.17 s in
+                    LengthCase{"アッパー", 0.4167f, 2.f},
+                    LengthCase{"ジャンプ地面パンチ", 0.2167f + 0.3667f + 0.2f * 0.2f + 0.1833f, 2.f},  // hang at 0.2x
+                    LengthCase{"バックジャンプ", 0.5f, 1.5f},
+                    LengthCase{"ダブルパンチ", 0.1f + 0.7f, 1.5f},
+                    LengthCase{"ダメージ1", 0.3f, 1.5f},  // waited on to 0.8, standing again
+                    LengthCase{"ダメージ2", 0.5f, 2.f}));
+
 TEST(SkillAnimator, StartsInIdle) {
   Animator animator(SkillAnimator());
   EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
@@ -112,6 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReachCase{"standing guard: head up", "Idle", 0.3f, HumanBone::Head, Measure::Height, 1.45f, 1.8f},
         ReachCase{"charge punch winds the right fist back", "ためパンチ", 0.55f, HumanBone::RightHand,
                   Measure::Forward, -1.f, 0.05f},
+        ReachCase{"charge punch crouches while it charges", "ためパンチ", 0.45f, HumanBone::Hips, Measure::Height,
+                  0.6f, 0.78f},
+        ReachCase{"charge punch bursts out: fist out within 0.1 s of the charge", "ためパンチ", 0.68f,
+                  HumanBone::RightHand, Measure::Straight, 0.42f, 1.f},
         ReachCase{"charge punch lands a long right straight", "ためパンチ", 0.8f, HumanBone::RightHand,
                   Measure::Straight, 0.42f, 1.f},
         ReachCase{"double punch: left jab first", "ダブルパンチ", 0.18f, HumanBone::LeftHand, Measure::Straight,

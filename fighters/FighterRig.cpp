@@ -1,0 +1,17 @@
+#include "fighters/FighterRig.h"
+
+namespace drawfight {
+
+host::SceneObject* FighterRig::BoneTarget(host::HumanBone bone) const {
+  for (const RigJoint& j : Joints())
+    if (j.bone == bone) return j.target.Get();
+  return nullptr;
+}
+
+host::SceneObject* FighterRig::BoneObject(host::HumanBone bone) const {
+  for (const RigJoint& j : Joints())
+    if (j.bone == bone) return j.object.Get();
+  return nullptr;
+}
+
+}  // namespace drawfight

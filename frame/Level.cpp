@@ -1,0 +1,190 @@
+#include "frame/Level.h"
+
+#include <algorithm>
+
+#include "fighters/Enemy.h"
+#include "fighters/Player.h"
+#include "frame/GameWiring.h"
+#include "stroke/InputManager.h"
+#include "stroke/StrokeComponents.h"
+#include "frame/LevelManager.h"
+#include "frame/LevelUtil.h"
+#include "frame/MainManager.h"
+#include "host/log.h"
+#include "util/ManualCoroutine.h"
+
+namespace drawfight {
+
+namespace {
+constexpr std::string_view kManualPhysics = "Manual";
+
+std::string BoneName(const host::Ref<host::SceneObject>& bone) { return bone ? bone->Name() : std::string(); }
+std::string FighterName(const host::Ref<Character>& fighter) {
+  if (!fighter) return {};
+  return fighter->isPlayer ? std::string("player") : fighter->Object().Name();
+}
+}  // namespace
+
+host::Routine Level::CoStartLevel(Data& data) {
+  host::Routine setUp = LevelUtil::CoStartLevel(data, *this);
+  co_yield std::move(setUp);
+  // The debug hooks' level start does nothing.
+  co_yield nullptr;
+
+  data.level.AddCoroutine(LevelUtil::CoStartSkillPreview(data));
+  while (data.level.loop()) {
+    ManualUpdate(data);
+    co_yield nullptr;
+  }
+
+  host::Routine end;
+  if (data.level.cleared) {
+    end = LevelUtil::CoClearLevel(data);
+  } else if (data.level.failed) {
+    end = LevelUtil::CoFailLevel(data);
+  } else {
+    end = LevelUtil::CoRetryLevel(data);
+  }
+  co_yield std::move(end);
+}
+
+void Level::ManualUpdate(Data& data) {
+  LevelData& level = data.level;
+  const InputData& input = data.input;
+
+  if (input.justPointerDown) LevelUtil::JustPointerDown(data);
+  if (input.pointerDown) LevelUtil::PointerDown(data);
+  if (input.justPointerUp) {
+    LevelUtil::JustPointerUp(data);
+    PlayPlayerSkill(data);
+  }
+
+  if (hud_ && hud_->RetryClicked()) level.retry = true;
+  if (hud_ && hud_->SettingsClicked()) level.AddCoroutine(LevelUtil::CoOpenSettingWindow(data));
+  // Debug keys have no handler in this build.
+
+  std::optional<AttackData> attack = data.user.physicsVersion == kManualPhysics ? LevelUtil::UpdatePhysics(data)
+                                                                                 : LevelUtil::GetAttackEvent(data);
+  if (attack && attack->toCharacter) {
+    if (LevelUtil::AsEnemy(attack->toCharacter)) {
+      DamageEnemy(data, *attack);
+    } else if (LevelUtil::AsPlayer(attack->toCharacter)) {
+      DamagePlayer(data, *attack);
+    }
+  }
+  LevelUtil::ClearAttackEvent(data);
+
+  if (Enemy* enemy = level.enemy.Get()) {
+    if (std::optional<SkillTrigger> trigger = enemy->GetSkill(data)) PlayEnemySkill(data, *trigger);
+  }
+  if (Player* player = level.player.Get()) player->ManualUpdate(data);
+  if (Enemy* enemy = level.enemy.Get()) enemy->ManualUpdate(data);
+
+  LevelUtil::UpdateKilledEnemy(data);
+  LevelUtil::UpdateGameOver(data);
+  LevelUtil::UpdateCoroutine(data);
+  ReportKnockOuts(data);
+}
+
+void Level::ManualFixedUpdate(Data& data) {
+  if (Player* p = data.level.player.Get()) p->ManualFixedUpdate(data);
+  for (const host::Ref<Enemy>& enemy : data.level.enemies) {
+    if (Enemy* e = enemy.Get()) e->ManualFixedUpdate(data);
+  }
+}
+
+void Level::ManualLateUpdate(Data& data) {
+  if (Player* p = data.level.player.Get()) p->ManualLateUpdate(data);
+  for (const host::Ref<Enemy>& enemy : data.level.enemies) {
+    if (Enemy* e = enemy.Get()) e->ManualLateUpdate(data);
+  }
+}
+
+void Level::DamageEnemy(Data& data, const AttackData& attack) {
+  host::Log::Info("[Level.DamageEnemy]");
+  BootServices& services = *LevelUtil::Wiring().services;
+  if (data.user.sound) services.PlaySe("Damage");
+  if (data.user.vibration) services.VibrateWeak();
+  LevelUtil::AttackParticleEffect(data, attack);
+  Enemy* enemy = LevelUtil::AsEnemy(attack.toCharacter);
+  if (!enemy) return;
+
+  data.level.enemyAttacks.clear();
+  if (Character* from = attack.fromCharacter.Get()) ++from->combo;
+  enemy->combo = 0;
+  Player* player = data.level.player.Get();
+  if (player) player->Attack(data, enemy);
+  // The reaction goes to the enemy that was hit, not to whoever is current.
+  enemy->coDamege = util::StartRoutine(enemy->CoDamage(data, attack));
+  data.level.coCameraEffect = util::StartRoutine(LevelUtil::CoAttackCameraEffect(data, true));
+  if (hud_) hud_->PlayHit(data, attack);
+  data.user.coin = std::min(data.user.coin + LevelUtil::kCoinsPerHit, progression::UserData::kMaxCoin);
+
+  data.game.Emit(game_event::kHit, {{"attacker", FighterName(attack.fromCharacter)},
+                                    {"victim", FighterName(attack.toCharacter)},
+                                    {"fromBone", BoneName(attack.fromHit)},
+                                    {"toBone", BoneName(attack.toHit)},
+                                    {"damage", attack.damage},
+                                    {"hp", enemy->hp}});
+  data.game.Emit(game_event::kCoins, {{"added", LevelUtil::kCoinsPerHit}, {"total", data.user.coin}});
+}
+
+void Level::DamagePlayer(Data& data, const AttackData& attack) {
+  host::Log::Info("[Level.DamagePlayer]");
+  LevelUtil::AttackParticleEffect(data, attack);
+  BootServices& services = *LevelUtil::Wiring().services;
+  if (data.user.sound) services.PlaySe("Damage");
+  if (data.user.vibration) services.VibrateWeak();
+  Player* player = LevelUtil::AsPlayer(attack.toCharacter);
+  if (!player) return;
+
+  if (Character* from = attack.fromCharacter.Get()) ++from->combo;
+  player->combo = 0;
+  if (hud_) hud_->DamagePlayer(data);
+  Enemy* attacker = LevelUtil::AsEnemy(attack.fromCharacter);
+  if (!attacker) attacker = data.level.enemy.Get();
+  if (attacker) attacker->Attack(data);
+  data.level.coCameraEffect = util::StartRoutine(LevelUtil::CoAttackCameraEffect(data, true));
+  player->coDamege = util::StartRoutine(player->CoDamage(data, attack));
+
+  data.game.Emit(game_event::kHit, {{"attacker", FighterName(attack.fromCharacter)},
+                                    {"victim", "player"},
+                                    {"fromBone", BoneName(attack.fromHit)},
+                                    {"toBone", BoneName(attack.toHit)},
+                                    {"damage", attack.damage},
+                                    {"hp", player->hp}});
+}
+
+void Level::PlayPlayerSkill(Data& data) {
+  Player* player = data.level.player.Get();
+  if (!player || player->hp <= 0 || player->killed) return;
+  player->coSkill = util::StartRoutine(player->CoPlaySkill(data));
+}
+
+void Level::PlayEnemySkill(Data& data, const SkillTrigger& skillTrigger) {
+  Enemy* enemy = data.level.enemy.Get();
+  if (!enemy) return;
+  enemy->coSkill = util::StartRoutine(enemy->CoPlaySkill(data, skillTrigger, true));
+}
+
+void Level::ReportKnockOuts(Data& data) {
+  if (!data.game.events) return;
+  auto report = [&](const Character* fighter) {
+    if (!fighter || !fighter->killed) return;
+    if (std::find(knockedOut_.begin(), knockedOut_.end(), fighter) != knockedOut_.end()) return;
+    knockedOut_.push_back(fighter);
+    data.game.Emit(game_event::kKnockOut,
+                   {{"fighter", fighter->isPlayer ? std::string("player") : fighter->Object().Name()}});
+  };
+  report(data.level.player.Get());
+  for (const host::Ref<Enemy>& enemy : data.level.enemies) report(enemy.Get());
+}
+
+void RegisterFrameComponents(host::ComponentRegistry& registry) {
+  registry.Register<Level>("Level").Field("player", &Level::player).Field("enemies", &Level::enemies);
+  registry.Register<MainManager>("MainManager");
+  registry.Register<LevelManager>("LevelManager");
+  RegisterStrokeComponents(registry);  // the input manager and the skill markers
+}
+
+}  // namespace drawfight

@@ -1,0 +1,43 @@
+#pragma once
+// What the level flow asks of the level's on-screen interface: the start
+// screen and its skill preview, the hit marker, the clear and fail banners,
+// the reward-skill window, the settings and network windows, and the retry and
+// settings buttons. The level's HUD implements it; PlainHud stands in with
+// plain text until the full interface is wired.
+#include "frame/records/Data.h"
+#include "host/routine.h"
+
+namespace drawfight {
+
+class LevelHud {
+ public:
+  virtual ~LevelHud() = default;
+
+  /// Once per level after the fighters, cameras and stage are set up.
+  virtual void StartLevel(Data& data) = 0;
+  /// The start screen's skill preview: shown, run to its end, hidden.
+  virtual void StartSkillPreview(Data& data) = 0;
+  virtual host::Routine CoStartSkillPreview(Data& data) = 0;
+  virtual void EndSkillPreview(Data& data) = 0;
+
+  /// One frame flag each: the button was clicked this frame.
+  virtual bool RetryClicked() const = 0;
+  virtual bool SettingsClicked() const = 0;
+
+  /// A hit on an enemy was applied (hit marker).
+  virtual void PlayHit(Data& data, const AttackData& attack) = 0;
+  /// A hit on the player was applied.
+  virtual void DamagePlayer(Data& data) = 0;
+
+  /// The end banners; they end when the banner is done.
+  virtual host::Routine CoClearLevel(Data& data) = 0;
+  virtual host::Routine CoFailLevel(Data& data) = 0;
+  /// The reward-skill window after a clear.
+  virtual void OnOpenRewardSkill() = 0;
+  virtual host::Routine CoOpenRewardSkill(Data& data) = 0;
+  /// Windows that pause the game while open.
+  virtual host::Routine CoOpenSettingWindow(Data& data) = 0;
+  virtual host::Routine CoOpenNetworkErrorWindow(Data& data) = 0;
+};
+
+}  // namespace drawfight

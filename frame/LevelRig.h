@@ -1,0 +1,44 @@
+#pragma once
+// What the level flow asks of the level's camera rig and stage: set-up, the
+// per-opponent framing, camera switches, the hit shake, and the two things the
+// stroke capture needs (the main camera's ray through a screen point and the
+// stage's grounds). The stage and camera rig implement it; PlainRig stands in
+// with a fixed camera and a flat ground until they are wired.
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <optional>
+#include <vector>
+
+#include "frame/records/Data.h"
+#include "stroke/StrokeCapture.h"
+
+namespace drawfight {
+
+class LevelRig {
+ public:
+  virtual ~LevelRig() = default;
+
+  /// Camera rig, then stage: once per level after the fighters' set-up.
+  virtual void StartLevel(Data& data) = 0;
+  /// Fills the framing of opponent i with the player's and enemy i's bones
+  /// (camera 0 active, the others not).
+  virtual void FrameFighters(Data& data) = 0;
+  /// Makes opponent camera `index` the only active one.
+  virtual void ActivateOpponentCamera(int index) = 0;
+  /// Makes the clear camera the only active one; false when the rig has none.
+  virtual bool ActivateClearCamera() = 0;
+  /// Switches every camera of the rig and the stage off (after the clear banner).
+  virtual void Deactivate() = 0;
+  /// The hit shake.
+  virtual void Shake() = 0;
+
+  /// The main camera's ray through a screen point (pixels, origin
+  /// bottom-left): origin and unit direction in world space.
+  virtual std::optional<std::pair<glm::vec3, glm::vec3>> ScreenRay(const glm::vec2& screen) const = 0;
+  /// Screen point (pixels) of a world position as the main camera sees it.
+  virtual glm::vec2 WorldToScreen(const glm::vec3& world) const = 0;
+  /// The stage's ground colliders as downward rays, in stage order.
+  virtual std::vector<StrokeCapture::GroundRay> Grounds() const = 0;
+};
+
+}  // namespace drawfight

@@ -1,0 +1,88 @@
+#pragma once
+// The level's set-up, end sequences and per-frame rules: stroke steps, manual
+// physics stepping, pending-hit selection, level routines, the effect pool,
+// the hit camera effect, opponent hand-over and the game-over check.
+#include <optional>
+#include <string_view>
+
+#include "frame/records/Data.h"
+#include "host/routine.h"
+#include "progression/enemy_level_master.h"
+
+namespace drawfight {
+
+class LevelHud;
+class LevelRig;
+struct GameWiring;
+
+class LevelUtil {
+ public:
+  /// Physics step at time scale 1, seconds.
+  static constexpr float kPhysicsStep = 0.02f;
+  /// An enemy hit takes effect once it is this old (wall clock), seconds.
+  static constexpr double kEnemyHitDelay = 0.02;
+  /// Coins per hit on an enemy.
+  static constexpr int kCoinsPerHit = 100;
+  /// Time scale and real seconds of the slow motion after a hit.
+  static constexpr float kHitTimeScale = 0.1f;
+  static constexpr float kHitSlowSeconds = 0.4f;
+  /// Lifetime of a hit particle effect, scaled seconds.
+  static constexpr float kHitEffectSeconds = 3.f;
+
+  // ---- set-up and end sequences ----
+  /// Set-up of a level: fighters, HUD, enemy band, cameras, stage, framing,
+  /// first opponent, level-start analytics. Finishes without yielding.
+  static host::Routine CoStartLevel(Data& data, Level& level);
+  /// The start screen's skill preview; enemies hold still while it runs.
+  static host::Routine CoStartSkillPreview(Data& data);
+  static host::Routine CoClearLevel(Data& data);
+  static host::Routine CoFailLevel(Data& data);
+  static host::Routine CoRetryLevel(Data& data);
+  static host::Routine CoOpenSettingWindow(Data& data);
+  /// The enemy strength row of the user's level (growth on: the first band
+  /// at or above the level, else the last; growth off: the first band).
+  static const progression::EnemyLevelMaster* EnemyBand(const progression::UserData& user);
+
+  // ---- stroke steps ----
+  static void JustPointerDown(Data& data);
+  static void PointerDown(Data& data);
+  static void JustPointerUp(Data& data);
+
+  // ---- physics and hits ----
+  /// Simulates the backlog of scaled time in physics steps and stops at the
+  /// first step after which a hit is pending; returns that hit. With a step
+  /// of zero (time scale 0) nothing is simulated and the backlog is kept.
+  static std::optional<AttackData> UpdatePhysics(Data& data);
+  /// The hit to apply now: the first player hit on an opponent still in the
+  /// fight, else the first enemy hit at least 0.02 s old.
+  static std::optional<AttackData> GetAttackEvent(const Data& data);
+  /// Drops every player hit and every enemy hit at least 0.02 s old.
+  static void ClearAttackEvent(Data& data);
+
+  // ---- per-frame rules ----
+  static void UpdateKilledEnemy(Data& data);
+  static void UpdateGameOver(Data& data);
+  /// Advances the level routines once, then every fighter's routine slots,
+  /// then the camera effect.
+  static void UpdateCoroutine(Data& data);
+
+  // ---- effects ----
+  static void AttackParticleEffect(Data& data, const AttackData& attack);
+  /// A pooled effect object of `path` under `parent`, active; with
+  /// `duration` > 0 it returns to the pool after that many scaled seconds.
+  static host::SceneObject* GetEffect(std::string_view path, host::SceneObject* parent, float duration,
+                                      Data& data);
+  /// Camera shake and, with `timeScale`, 0.4 real seconds of time scale 0.1.
+  static host::Routine CoAttackCameraEffect(Data& data, bool timeScale);
+
+  // ---- reaching the level's parts ----
+  static Level* CurrentLevel(const Data& data);
+  static LevelHud* Hud(const Data& data);
+  static LevelRig* Rig(const Data& data);
+  static GameWiring& Wiring();
+  /// The Player or Enemy behind a character reference, or null.
+  static Player* AsPlayer(const host::Ref<Character>& character);
+  static Enemy* AsEnemy(const host::Ref<Character>& character);
+};
+
+}  // namespace drawfight

@@ -1,0 +1,89 @@
+#include "host/ui.h"
+
+#include "host/text_drawer.h"
+
+namespace host {
+
+// Turns graphics into overlay items of one frame, with the clip of the
+// graphic being painted.
+class UiRenderer::Painter final : public UiPainter {
+ public:
+  Painter(SceneRenderer& scene, Font& font) : scene_(scene), font_(font), text_(font, scene.GetRenderer()) {}
+
+  void Begin(RenderFrame& frame, float scale) {
+    frame_ = &frame;
+    scale_ = scale;
+  }
+  void SetClip(glm::vec4 clip) { clip_ = clip; }
+
+  float Scale() const override { return scale_; }
+  TextureHandle Sprite(const std::string& path) override { return scene_.SpriteTexture(path); }
+  glm::ivec2 TextureSize(TextureHandle texture) const override {
+    return texture.Valid() ? scene_.GetRenderer().TextureSize(texture) : glm::ivec2(0);
+  }
+  Font& TextFont() override { return font_; }
+  void Glyphs(const TextLayout& layout) override {
+    if (layout.quads.empty()) return;
+    text_.Sync();
+    glyphsUsed_ = true;
+    for (const GlyphQuad& q : layout.quads) Quad({q.position, q.size}, q.uvRect, q.color, Atlas());
+  }
+  void Quad(glm::vec4 rect, glm::vec4 uv, glm::vec4 color, TextureHandle texture) override {
+    if (rect.z <= 0 || rect.w <= 0 || color.a <= 0) return;
+    OverlayItem item;
+    item.position = {rect.x, rect.y};
+    item.size = {rect.z, rect.w};
+    item.uvRect = uv;
+    item.color = color;
+    item.texture = texture;
+    item.clip = clip_;
+    frame_->overlay.push_back(item);
+  }
+  void Triangle(const glm::vec2 (&points)[3], const glm::vec2 (&uvs)[3], glm::vec4 color,
+                TextureHandle texture) override {
+    if (color.a <= 0) return;
+    OverlayItem item;
+    item.triangle = true;
+    for (int k = 0; k < 3; ++k) item.points[k] = points[k], item.uvs[k] = uvs[k];
+    item.color = color;
+    item.texture = texture;
+    item.clip = clip_;
+    frame_->overlay.push_back(item);
+  }
+  /// Uploads glyphs added after their quads were made (the atlas is shared by every label).
+  void End() {
+    if (glyphsUsed_) text_.Sync();
+    glyphsUsed_ = false;
+  }
+
+ private:
+  TextureHandle Atlas() const { return text_.AtlasTexture(); }
+
+  SceneRenderer& scene_;
+  Font& font_;
+  TextDrawer text_;
+  RenderFrame* frame_ = nullptr;
+  float scale_ = 1.0f;
+  glm::vec4 clip_{0, 0, -1, -1};
+  bool glyphsUsed_ = false;
+};
+
+UiRenderer::UiRenderer(HostContext& context, SceneRenderer& scene, FontSettings font)
+    : context_(context), scene_(scene), font_(std::make_unique<Font>(std::move(font))) {
+  painter_ = std::make_unique<Painter>(scene_, *font_);
+}
+
+UiRenderer::~UiRenderer() = default;
+
+void UiRenderer::AppendOverlay(RenderFrame& frame) {
+  for (Canvas* canvas : CanvasesInDrawOrder(context_)) {
+    painter_->Begin(frame, canvas->ScaleFactor());
+    ForEachGraphic(*canvas, [&](UiGraphic& g, glm::vec4 rect, glm::vec4 clip) {
+      painter_->SetClip(clip);
+      g.Paint(*painter_, rect);
+    });
+  }
+  painter_->End();
+}
+
+}  // namespace host

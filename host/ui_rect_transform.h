@@ -1,0 +1,61 @@
+#pragma once
+// "RectTransform": the rectangle of an interface object inside its parent's.
+//
+//   {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1],
+//    "pivot": [0.5, 1], "anchoredPosition": [0, -40], "sizeDelta": [0, 120]}
+//
+// Units are canvas units (the canvas's reference pixels, see "Canvas"), origin
+// bottom-left, +y up. The anchors are fractions of the parent's rectangle; the
+// rectangle is the anchor box grown by `sizeDelta`, with its `pivot` (a
+// fraction of its own size) placed `anchoredPosition` from the anchors'
+// reference point. The object's local scale (x, y) scales the rectangle and
+// everything under it about the pivot; its position and rotation are unused.
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "host/scene.h"
+
+namespace host {
+
+class Canvas;
+
+/// Maps a rectangle's frame to canvas units: canvas = local * scale + offset.
+struct UiMapping {
+  glm::vec2 scale{1.0f};
+  glm::vec2 offset{0.0f};
+  glm::vec2 Apply(glm::vec2 p) const { return p * scale + offset; }
+  glm::vec4 Apply(glm::vec4 rect) const { return {Apply(glm::vec2(rect)), glm::vec2(rect.z, rect.w) * scale}; }
+};
+
+class RectTransform : public Component {
+ public:
+  glm::vec2 anchorMin{0.5f};
+  glm::vec2 anchorMax{0.5f};
+  glm::vec2 pivot{0.5f};
+  glm::vec2 anchoredPosition{0.0f};
+  glm::vec2 sizeDelta{100.0f};
+
+  /// The rectangle in its parent's frame, before its own scale: x, y (bottom-left), width, height.
+  glm::vec4 LocalRect() const;
+  /// Width and height before scales.
+  glm::vec2 Size() const { const glm::vec4 r = LocalRect(); return {r.z, r.w}; }
+  /// Sets `sizeDelta` so the rectangle gets this width and height.
+  void SetSize(glm::vec2 size);
+  /// The rectangle in canvas units, all scales applied.
+  glm::vec4 CanvasRect() const;
+  /// The rectangle in screen pixels (origin bottom-left).
+  glm::vec4 ScreenRect() const;
+  /// Maps this rectangle's children's frame to canvas units.
+  UiMapping ContentMapping() const;
+  /// Moves the object so that its pivot lands on a screen point (pixels).
+  void SetScreenPosition(glm::vec2 screen);
+  /// The pivot's screen point (pixels).
+  glm::vec2 ScreenPosition() const;
+
+  /// The root canvas this object is drawn on, or nullptr.
+  Canvas* RootCanvas() const;
+  /// The RectTransform of the parent object, or nullptr.
+  RectTransform* ParentRect() const;
+};
+
+}  // namespace host

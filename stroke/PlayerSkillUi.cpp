@@ -1,0 +1,111 @@
+#include "stroke/PlayerSkillUi.h"
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+#include "host/avatar.h"
+#include "host/context.h"
+#include "host/format.h"
+#include "host/log.h"
+#include "stroke/SkillLibrary.h"
+
+namespace drawfight {
+namespace {
+
+const glm::vec4 kActiveTint{0.f, 1.f, 0.f, 1.f};   // opaque green while drawing
+const glm::vec4 kDefaultTint{0.f, 0.f, 0.f, 1.f};  // opaque black at rest
+
+bool IsFinite(const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+std::uint32_t BigEndian32(const unsigned char* b) {
+  return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+}
+
+}  // namespace
+
+glm::vec2 SpritePixelSize(std::string_view spritePath) {
+  host::HostContext& context = host::HostContext::Current();
+  const std::optional<std::filesystem::path> file = context.resources.ResolveFile(spritePath, {".png"});
+  if (!file) {
+    host::Log::Error(host::Format("[PlayerSkillUi.StartLevel] no sprite \"{0}\"", spritePath));
+    return glm::vec2(0.f);
+  }
+  // The size sits in the PNG header: 8 signature bytes, then the IHDR chunk
+  // (length, "IHDR", width, height as big-endian 32-bit numbers).
+  std::array<unsigned char, 24> header{};
+  std::ifstream in(*file, std::ios::binary);
+  in.read(reinterpret_cast<char*>(header.data()), header.size());
+  static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!in || !std::equal(kSignature.begin(), kSignature.end(), header.begin()) ||
+      std::string_view(reinterpret_cast<const char*>(header.data() + 12), 4) != "IHDR") {
+    host::Log::Error(host::Format("[PlayerSkillUi.StartLevel] sprite \"{0}\" is not a PNG", spritePath));
+    return glm::vec2(0.f);
+  }
+  return glm::vec2(static_cast<float>(BigEndian32(header.data() + 16)),
+                   static_cast<float>(BigEndian32(header.data() + 20)));
+}
+
+void PlayerSkillUi::StartLevel(const host::HumanoidAvatar* puppet, const ScreenView& view) {
+  host::SceneObject* image = Object().FindChild("Image");
+  if (!image) host::Log::Error(host::Format("[Transform.FindComponent] {0}/Image", Object().Name()));
+  _image = image;
+  _look = MarkerLook{};
+  target = nullptr;
+  const host::HumanBone bone = SkillLibrary::GetBone(boneType);
+  if (bone != host::HumanBone::LastBone && puppet) target = puppet->Bone(bone);
+  _defaultSize = SpritePixelSize(kDefaultSprite);
+  _activeSize = SpritePixelSize(kActiveSprite);
+  ManualLateUpdate(view);
+}
+
+void PlayerSkillUi::ManualLateUpdate(const ScreenView& view) {
+  if (!target || !Object().ActiveInHierarchy()) return;
+  const glm::vec3 screen = view.WorldToScreen(target->Position());
+  // A bone the camera cannot place (behind it, or a broken pose) leaves the
+  // marker where it was.
+  if (IsFinite(screen)) Object().SetPosition(glm::vec3(screen.x, screen.y, 0.f));
+  if (pointerDown) {
+    ShowLook(kActiveSprite, kActiveTint);
+  } else {
+    ShowLook(kDefaultSprite, kDefaultTint);
+  }
+}
+
+void PlayerSkillUi::ShowLook(const std::string& sprite, const glm::vec4& color) {
+  if (_look.sprite == sprite) return;
+  _look.color = color;
+  _look.sprite = sprite;
+  _look.size = sprite == kActiveSprite ? _activeSize : _defaultSize;
+  if (host::SceneObject* image = _image.Get()) image->SetLocalScale(glm::vec3(kImageScale));
+}
+
+glm::vec3 PlayerSkillUi::ScreenPosition() const {
+  const glm::vec3 p = Object().Position();
+  return glm::vec3(p.x, p.y, 0.f);
+}
+
+PlayerSkillUi* PlayerSkillUi::Nearest(const std::vector<host::Ref<PlayerSkillUi>>& markers, glm::vec2 pointer) {
+  PlayerSkillUi* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (const host::Ref<PlayerSkillUi>& ref : markers) {
+    PlayerSkillUi* marker = ref.Get();
+    if (!marker) continue;
+    const glm::vec3 p = marker->ScreenPosition();
+    const float distance = std::hypot(p.x - pointer.x, p.y - pointer.y);
+    // Strictly nearer: on equal distances the earlier marker stays. A NaN
+    // distance never compares nearer.
+    if (!best ? std::isfinite(distance) : distance < bestDistance) {
+      best = marker;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+void PlayerSkillUi::Register(host::ComponentRegistry& registry) {
+  registry.Register<PlayerSkillUi>("PlayerSkillUi").Field("boneType", &PlayerSkillUi::boneType);
+}
+
+}  // namespace drawfight

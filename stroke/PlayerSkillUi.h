@@ -1,0 +1,90 @@
+#pragma once
+// A skill marker: a ring on the screen that sits over one of the player's
+// limbs. The finger goes down on or near a marker to draw a skill; the
+// marker's bone type decides which skills the stroke is matched against. The
+// marker set is the template "Players/PlayerSkillUis", instantiated under the
+// player; each marker has a child "Image" that shows its sprite.
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
+
+#include "host/component_registry.h"
+#include "host/ref.h"
+#include "host/scene.h"
+#include "stroke/BoneType.h"
+#include "stroke/ScreenView.h"
+
+namespace host {
+class HumanoidAvatar;
+}
+
+namespace drawfight {
+
+/// How the marker's image looks: sprite resource, tint, size in pixels.
+struct MarkerLook {
+  std::string sprite;          ///< resource path, "" for none
+  glm::vec4 color{1.f};        ///< tint, 0..1
+  glm::vec2 size{0.f};         ///< the sprite's own pixel size
+};
+
+/// One skill marker. Template form:
+///   {"type": "PlayerSkillUi", "boneType": 31}
+/// (boneType as its number: Body 10, LeftHand 20, RightHand 21, LeftFoot 30,
+/// RightFoot 31.)
+class PlayerSkillUi : public host::Component {
+ public:
+  static constexpr const char* kDefaultSprite = "Sprites/player_skill_ui_normal";
+  static constexpr const char* kActiveSprite = "Sprites/player_skill_ui_active";
+  static constexpr const char* kTemplate = "Players/PlayerSkillUis";
+  /// Scale of the image once a sprite is shown.
+  static constexpr float kImageScale = 0.75f;
+
+  /// The limb this marker stands for (authored).
+  BoneType boneType = BoneType::None;
+  /// True while a stroke that started at this marker is drawn.
+  bool pointerDown = false;
+  /// The puppet bone the marker follows on screen; none for bone types without a bone.
+  host::Ref<host::SceneObject> target;
+
+  /// Level start: finds the child "Image" (logged when missing), clears its
+  /// sprite, takes the puppet's bone for `boneType` from `puppet` (may be
+  /// null: no target) and places the marker once.
+  void StartLevel(const host::HumanoidAvatar* puppet, const ScreenView& view);
+
+  /// After the frame's updates: the marker moves to its bone's screen point
+  /// and shows the active sprite in green while pointerDown, else the
+  /// default sprite in black. A marker without a target, or not active in
+  /// the scene, does nothing.
+  void ManualLateUpdate(const ScreenView& view);
+
+  /// The marker's screen position (pixels, z = 0).
+  glm::vec3 ScreenPosition() const;
+
+  /// What the image shows now.
+  const MarkerLook& Look() const { return _look; }
+  /// The child "Image", or null.
+  host::SceneObject* ImageObject() const { return _image.Get(); }
+
+  /// The marker nearest to `pointer` (screen pixels) by screen distance; on
+  /// equal distances the earlier one. Null for no markers. Markers that are
+  /// gone, or whose position is not finite, are passed over.
+  static PlayerSkillUi* Nearest(const std::vector<host::Ref<PlayerSkillUi>>& markers, glm::vec2 pointer);
+
+  /// Registers "PlayerSkillUi".
+  static void Register(host::ComponentRegistry& registry);
+
+ private:
+  void ShowLook(const std::string& sprite, const glm::vec4& color);
+
+  host::Ref<host::SceneObject> _image;
+  MarkerLook _look;
+  glm::vec2 _defaultSize{0.f}, _activeSize{0.f};
+};
+
+/// The pixel size of a PNG sprite resource ("Sprites/x"), read from its
+/// header; (0, 0) when it is missing or not a PNG (logged).
+glm::vec2 SpritePixelSize(std::string_view spritePath);
+
+}  // namespace drawfight

@@ -1,0 +1,137 @@
+#include "stroke/PlayerSkillUi.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "host/instantiate.h"
+#include "host/log.h"
+#include "stroke/StrokeComponents.h"
+#include "tests/stroke/StandInFighter.h"
+
+namespace drawfight {
+namespace {
+
+class PlayerSkillUiTest : public ::testing::Test {
+ protected:
+  host::ScopedHostContext context;
+  host::HumanoidAvatar* puppet = nullptr;
+  host::SceneObject* markers = nullptr;
+  ScreenView view = testing::MakeMainCamera();
+
+  void SetUp() override {
+    RegisterStrokeComponents(context->registry);
+    host::HumanoidAvatar::Register(context->registry);
+    puppet = &testing::MakeStandInPuppet(context->scene, "Puppet", glm::vec3(0.f));
+    markers = host::Instantiate(context->Templates(), PlayerSkillUi::kTemplate, nullptr);
+    ASSERT_NE(nullptr, markers);
+  }
+
+  PlayerSkillUi& Marker(const char* name) {
+    host::SceneObject* object = markers->FindChild(name);
+    EXPECT_NE(nullptr, object) << name;
+    return *object->GetComponent<PlayerSkillUi>();
+  }
+
+  std::vector<host::Ref<PlayerSkillUi>> All() {
+    std::vector<host::Ref<PlayerSkillUi>> out;
+    for (PlayerSkillUi* m : markers->GetComponentsInChildren<PlayerSkillUi>()) out.emplace_back(m);
+    return out;
+  }
+};
+
+TEST_F(PlayerSkillUiTest, MarkersSitOnTheirBonesOnScreen) {
+  const std::vector<std::pair<const char*, host::HumanBone>> cases{{"RightHand", host::HumanBone::RightHand},
+                                                                   {"LeftHand", host::HumanBone::LeftHand},
+                                                                   {"RightFoot", host::HumanBone::RightFoot},
+                                                                   {"LeftFoot", host::HumanBone::LeftFoot}};
+  for (const auto& [name, bone] : cases) {
+    SCOPED_TRACE(name);
+    PlayerSkillUi& marker = Marker(name);
+    marker.StartLevel(puppet, view);
+    ASSERT_EQ(puppet->Bone(bone), marker.target.Get());
+    const glm::vec3 expected = view.WorldToScreen(puppet->Bone(bone)->Position());
+    EXPECT_NEAR(expected.x, marker.ScreenPosition().x, 1e-3f);
+    EXPECT_NEAR(expected.y, marker.ScreenPosition().y, 1e-3f);
+    EXPECT_EQ(0.f, marker.ScreenPosition().z);
+    // At rest: the normal sprite, black, its own size, the image at 0.75.
+    EXPECT_EQ(PlayerSkillUi::kDefaultSprite, marker.Look().sprite);
+    EXPECT_EQ(glm::vec4(0, 0, 0, 1), marker.Look().color);
+    EXPECT_EQ(glm::vec2(96.f, 96.f), marker.Look().size);
+    ASSERT_NE(nullptr, marker.ImageObject());
+    EXPECT_EQ(glm::vec3(0.75f), marker.ImageObject()->LocalScale());
+  }
+  // The feet are below the hands on the screen.
+  EXPECT_LT(Marker("RightFoot").ScreenPosition().y, Marker("RightHand").ScreenPosition().y);
+}
+
+TEST_F(PlayerSkillUiTest, MarkerFollowsItsBoneAndLightsUpWhileDrawing) {
+  PlayerSkillUi& marker = Marker("RightFoot");
+  marker.StartLevel(puppet, view);
+  const glm::vec3 before = marker.ScreenPosition();
+  puppet->Object().SetPosition(glm::vec3(1.f, 0.f, 0.f));
+  marker.pointerDown = true;
+  marker.ManualLateUpdate(view);
+  EXPECT_GT(marker.ScreenPosition().x, before.x + 10.f);
+  EXPECT_EQ(PlayerSkillUi::kActiveSprite, marker.Look().sprite);
+  EXPECT_EQ(glm::vec4(0, 1, 0, 1), marker.Look().color);
+  marker.pointerDown = false;
+  marker.ManualLateUpdate(view);
+  EXPECT_EQ(PlayerSkillUi::kDefaultSprite, marker.Look().sprite);
+}
+
+TEST_F(PlayerSkillUiTest, MarkerWithoutABoneNeverMovesNorChangesLook) {
+  for (BoneType type : {BoneType::None, BoneType::LeftHand_RightHand, BoneType::All}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    PlayerSkillUi& marker = Marker("LeftHand");
+    marker.boneType = type;
+    marker.Object().SetPosition(glm::vec3(5.f, 6.f, 0.f));
+    marker.StartLevel(puppet, view);
+    marker.pointerDown = true;
+    marker.ManualLateUpdate(view);
+    EXPECT_FALSE(marker.target);
+    EXPECT_EQ(glm::vec3(5.f, 6.f, 0.f), marker.ScreenPosition());
+    EXPECT_EQ("", marker.Look().sprite);
+  }
+}
+
+TEST_F(PlayerSkillUiTest, MissingImageChildIsLogged) {
+  PlayerSkillUi& marker = Marker("LeftFoot");
+  context->scene.DestroyImmediate(*marker.Object().FindChild("Image"));
+  host::ScopedExpectErrors expect;
+  marker.StartLevel(puppet, view);
+  EXPECT_EQ(1, expect.Count());
+  EXPECT_EQ(PlayerSkillUi::kDefaultSprite, marker.Look().sprite);  // the marker still works
+}
+
+TEST_F(PlayerSkillUiTest, NearestMarkerToThePress) {
+  std::vector<host::Ref<PlayerSkillUi>> all = All();
+  ASSERT_EQ(4u, all.size());
+  const std::vector<glm::vec3> at{{100, 100, 0}, {200, 100, 0}, {100, 300, 0}, {300, 300, 0}};
+  for (std::size_t i = 0; i < all.size(); ++i) all[i]->Object().SetPosition(at[i]);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    glm::vec2 pointer;
+    int expected;  // index into all, -1 for none
+  };
+  const std::vector<Case> cases{
+      {"on a marker", {200, 100}, 1},
+      {"nearer to the third", {120, 260}, 2},
+      {"far outside every marker", {5000, -4000}, 1},
+      {"equally far from the first two: the earlier wins", {150, 100}, 0},
+      {"a NaN press chooses none", {nan, 100}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerSkillUi* chosen = PlayerSkillUi::Nearest(all, c.pointer);
+    EXPECT_EQ(c.expected < 0 ? nullptr : all[static_cast<std::size_t>(c.expected)].Get(), chosen);
+  }
+  context->scene.DestroyImmediate(all[1]->Object());
+  EXPECT_EQ(all[0].Get(), PlayerSkillUi::Nearest(all, {200, 100}));  // a marker that is gone is passed over
+  EXPECT_EQ(nullptr, PlayerSkillUi::Nearest({}, {0, 0}));
+}
+
+}  // namespace
+}  // namespace drawfight

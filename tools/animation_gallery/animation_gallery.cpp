@@ -1,0 +1,167 @@
+// animation_gallery OUTDIR [ASSETS_DIR]
+//
+// Every state of "Skills/SkillAnimator" played at once by a row of stick
+// fighters in the game's own side view (fighting plane z = 0, every fighter
+// facing +x), through the real path: "Animator" components advanced by the
+// frame loop pose bone objects, capsules on those bones are drawn by the scene
+// renderer offscreen. Writes gallery_<ms>.png at a few moments of play and
+// prints which fighter plays which state (left to right).
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/quaternion.hpp>
+
+#include "host/animator_component.h"
+#include "host/context.h"
+#include "host/format.h"
+#include "host/frame_loop.h"
+#include "host/gl/gl_renderer.h"
+#include "host/image.h"
+#include "host/log.h"
+#include "host/mesh_renderer.h"
+#include "host/render_settings.h"
+#include "host/scene_camera.h"
+#include "host/scene_render.h"
+#include "host/screen.h"
+#include "host/sdl/sdl_window.h"
+
+namespace {
+
+constexpr glm::ivec2 kSize{1800, 340};
+constexpr float kSpacing = 1.6f;  // world units between fighters
+
+glm::vec4 ColourOf(const host::HumanBoneInfo& info) {
+  if (info.name.rfind("Left", 0) == 0) return {0.30f, 0.55f, 1.0f, 1.0f};
+  if (info.name.rfind("Right", 0) == 0) return {1.0f, 0.55f, 0.15f, 1.0f};
+  return {0.85f, 0.85f, 0.85f, 1.0f};
+}
+
+void AddShape(host::SceneObject& parent, const char* mesh, glm::vec3 position, glm::quat rotation, glm::vec3 scale,
+              glm::vec4 colour) {
+  host::SceneObject& shape = parent.CreateChild("Shape");
+  shape.SetLocalPosition(position);
+  shape.SetLocalRotation(rotation);
+  shape.SetLocalScale(scale);
+  auto& renderer = shape.AddComponent<host::MeshRenderer>();
+  renderer.SetPrimitive(mesh);
+  renderer.MaterialInstance().color = colour;
+}
+
+// A fighter's virtual body with a capsule along every bone, played by an animator.
+host::AnimatorComponent& BuildStickFighter(host::Scene& scene, float x, const std::string& stateName) {
+  host::SceneObject& fighter = scene.CreateObject("Fighter " + stateName);
+  fighter.SetLocalPosition({x, 0.f, 0.f});
+  fighter.SetLocalRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));  // faces +x
+  host::SceneObject& body = fighter.CreateChild("VirtualBody");
+  std::vector<host::SceneObject*> objects(host::kHumanBoneCount, nullptr);
+  std::vector<std::string> paths(host::kHumanBoneCount);
+  for (int placed = 0; placed < host::kHumanBoneCount;) {  // parents first
+    for (const auto& info : host::kHumanBones) {
+      const int id = static_cast<int>(info.bone);
+      if (objects[id]) continue;
+      const bool isRoot = info.parent == host::HumanBone::LastBone;
+      host::SceneObject* parent = isRoot ? &body : objects[static_cast<int>(info.parent)];
+      if (!parent) continue;
+      objects[id] = &parent->CreateChild(std::string(info.name));
+      objects[id]->SetLocalPosition({info.restX, info.restY, info.restZ});
+      paths[id] = isRoot ? std::string(info.name) : paths[static_cast<int>(info.parent)] + "/" + std::string(info.name);
+      ++placed;
+      if (isRoot) continue;
+      // The limb from the parent joint to this one, drawn under the parent.
+      const glm::vec3 offset{info.restX, info.restY, info.restZ};
+      const float length = glm::length(offset);
+      const bool trunk = info.bone == host::HumanBone::LeftUpperLeg || info.bone == host::HumanBone::RightUpperLeg ||
+                         info.bone == host::HumanBone::LeftShoulder || info.bone == host::HumanBone::RightShoulder;
+      const bool middle = info.name.rfind("Left", 0) != 0 && info.name.rfind("Right", 0) != 0;
+      const float thickness = trunk || middle ? 0.16f : 0.11f;
+      const glm::quat along = glm::rotation(glm::vec3(0, 1, 0), offset / length);
+      AddShape(*parent, "Capsule", offset * 0.5f, along, {thickness, length * 0.5f, thickness},
+               trunk ? glm::vec4(0.85f, 0.85f, 0.85f, 1.f) : ColourOf(info));
+    }
+  }
+  host::SceneObject& head = *objects[static_cast<int>(host::HumanBone::Head)];
+  AddShape(head, "Sphere", {0.f, 0.11f, 0.f}, glm::quat(1, 0, 0, 0), glm::vec3(0.24f), {0.95f, 0.95f, 0.95f, 1});
+  AddShape(head, "Sphere", {0.f, 0.12f, 0.11f}, glm::quat(1, 0, 0, 0), glm::vec3(0.07f), {0.9f, 0.1f, 0.1f, 1});
+  for (auto hand : {host::HumanBone::LeftHand, host::HumanBone::RightHand})
+    AddShape(*objects[static_cast<int>(hand)], "Sphere", glm::vec3(0.f), glm::quat(1, 0, 0, 0), glm::vec3(0.12f),
+             ColourOf(host::HumanBoneInfoOf(hand)));
+
+  auto& avatar = body.AddComponent<host::HumanoidAvatar>();
+  avatar.bones = paths;
+  auto& animator = body.AddComponent<host::AnimatorComponent>();
+  animator.SetAvatar(&avatar);
+  animator.SetController("Skills/SkillAnimator");
+  animator.Play(stateName);
+  return animator;
+}
+
+void BuildStage(host::Scene& scene, float width) {
+  host::SceneObject& camera = scene.CreateObject("Camera");
+  camera.SetLocalPosition({0.f, 1.1f, 20.f});  // looks along -z at the fighting plane
+  auto& lens = camera.AddComponent<host::SceneCamera>();
+  lens.orthographic = true;
+  lens.orthographicSize = 0.5f * width * kSize.y / kSize.x;
+  lens.backgroundColor = {0.16f, 0.17f, 0.2f, 1.f};
+  host::SceneObject& sun = scene.CreateObject("Sun");
+  // The light shines along its object's +z; quatLookAt points -z, hence the minus.
+  sun.SetLocalRotation(glm::quatLookAt(-glm::normalize(glm::vec3(-0.3f, -1.f, -0.6f)), glm::vec3(0, 1, 0)));
+  auto& light = sun.AddComponent<host::SceneLight>();
+  light.shadows = false;
+  host::SceneObject& ground = scene.CreateObject("Ground");
+  ground.SetLocalScale({width / 10.f + 1.f, 1.f, 0.4f});
+  auto& floor = ground.AddComponent<host::MeshRenderer>();
+  floor.SetPrimitive("Plane");
+  floor.MaterialInstance().color = {0.35f, 0.37f, 0.42f, 1.f};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: animation_gallery OUTDIR [ASSETS_DIR]\n");
+    return 2;
+  }
+  const std::string outDir = argv[1];
+  host::HostContext::Options options;
+  if (argc > 2) options.assetsRoot = argv[2];
+  host::ScopedHostContext context(options);
+  host::RegisterRenderComponents(context->registry);
+  host::RegisterAnimationComponents(context->registry);
+
+  auto window = host::sdl::SdlWindow::Create({host::sdl::DisplayMode::Offscreen, "animation gallery", kSize});
+  if (!window || !window->HasGlContext()) return 1;
+  auto renderer = host::gl::CreateGlRenderer(window->DrawableSize());
+  if (!renderer) return 1;
+  context->renderer = renderer.get();
+  host::Screen::Of(context.Get()).size = window->DrawableSize();
+
+  const auto controller = host::AnimatorPass::Of(context.Get()).Controller("Skills/SkillAnimator");
+  if (!controller) return 1;
+  const auto& states = controller->states();
+  const float width = kSpacing * static_cast<float>(states.size());
+  BuildStage(context->scene, width);
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    BuildStickFighter(context->scene, -0.5f * width + kSpacing * (static_cast<float>(i) + 0.5f), states[i].name);
+    std::printf("%zu\t%s\n", i + 1, states[i].name.c_str());
+  }
+
+  std::filesystem::create_directories(outDir);
+  host::FrameLoop loop(context.Get());
+  host::SceneRenderer sceneRenderer(context.Get(), *renderer);
+  int frame = 0;
+  for (int shotMs : {100, 300, 500, 650, 800, 1000, 1200}) {
+    for (; frame * 1000 < shotMs * 60; ++frame) loop.RunFrame();
+    sceneRenderer.RenderScene();
+    const std::string path = host::Format("{0}/gallery_{1}.png", outDir, shotMs);
+    if (!host::SavePng(path, renderer->ReadPixels())) {
+      host::Log::Error(host::Format("[animation_gallery] could not write {0}", path));
+      return 1;
+    }
+    std::printf("%s\n", path.c_str());
+  }
+  return 0;
+}
