@@ -161,6 +161,13 @@ void ConfigurableConstraint::AddDriveRows(const btTransform& jointB, const btQua
 
 void ConfigurableConstraint::getInfo1(btConstraintInfo1* info) {
   rowCount_ = 0;
+  // Between two bodies that nothing moves (a kinematic puppet hips held on
+  // the world) there is nothing to solve, and a row would divide by zero.
+  if (m_rbA.getInvMass() == 0 && m_rbB.getInvMass() == 0) {
+    info->m_numConstraintRows = 0;
+    info->nub = 0;
+    return;
+  }
   const btTransform jointA = m_rbA.getCenterOfMassTransform() * frameA_;
   const btTransform jointB = m_rbB.getCenterOfMassTransform() * frameB_;
   const btVector3 pA = jointA.getOrigin(), pB = jointB.getOrigin();
