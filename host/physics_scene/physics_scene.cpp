@@ -193,8 +193,12 @@ std::vector<ColliderDef> PhysicsScene::CollectShapes(Rigidbody& body, std::vecto
 
 void PhysicsScene::BuildBody(Rigidbody& body) {
   PhysicsWorld& world = World();
+  glm::vec3 velocity(0.f), angularVelocity(0.f);
   if (!body.body_.IsNull()) {
-    // Remade with its new shape: joints on it are remade at the next sync.
+    // Remade with its new shape, keeping its motion; joints on it are
+    // remade at the next sync.
+    velocity = world.Velocity(body.body_);
+    angularVelocity = world.AngularVelocity(body.body_);
     bodyByKey_.erase(world.UserValue(body.body_));
     for (ColliderId id : world.Colliders(body.body_)) colliderById_.erase(ColliderKey(id));
     world.DestroyBody(body.body_);
@@ -206,6 +210,8 @@ void PhysicsScene::BuildBody(Rigidbody& body) {
   std::vector<ColliderDef> shapes = CollectShapes(body, owners);
   BodyDef def = body.Definition();
   def.userValue = nextKey_++;
+  def.velocity = velocity;
+  def.angularVelocity = angularVelocity;
   body.body_ = world.CreateBody(def, shapes);
   if (body.body_.IsNull()) return;  // logged by the world
   bodyByKey_[def.userValue] = &body;
