@@ -10,9 +10,13 @@
 // The body's pose and the object's world pose are kept equal: after every
 // physics step a moving body writes its pose onto its object; before every
 // step an object that something else has moved (code, an animation, a
-// parent) takes its body along with it — a kinematic body moves there with
-// the speed that takes, a dynamic one is placed there. The object's layer is
-// the body's layer; a changed layer takes effect at the next step.
+// parent without a body) takes its body along with it — a kinematic body
+// moves there with the speed that takes (a jump of more than 0.5 units is a
+// placement, without speed), a dynamic one is placed there. A dynamic body
+// whose ancestor body is kinematic and moved with speed is not carried
+// along: its joints pull it (a puppet's limbs follow its placed hips
+// physically). The object's layer is the body's layer; a changed layer
+// takes effect at the next step.
 //
 // The body is made at the first physics step after the component became
 // active (or at the first call that needs it) and removed when the component
@@ -102,6 +106,10 @@ class Rigidbody : public Component {
   /// before a step was moved by something other than physics.
   glm::vec3 syncedPosition_{0.f};
   glm::quat syncedRotation_{1.f, 0.f, 0.f, 0.f};
+  /// The local pose at that moment: unchanged while only an ancestor moved.
+  glm::vec3 syncedLocalPosition_{0.f};
+  glm::quat syncedLocalRotation_{1.f, 0.f, 0.f, 0.f};
+  bool teleported_ = false;  ///< placed without speed in the current sync
   int depth_ = 0;  ///< hierarchy depth, so parents are written before children
 };
 

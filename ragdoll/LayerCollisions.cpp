@@ -12,8 +12,6 @@ void ConfigureLayerCollisions(host::PhysicsWorld& world) {
     world.SetLayerCollision(h, 0, true);
     world.SetLayerCollision(h, LayerData::ground, true);
   }
-  world.SetLayerCollision(LayerData::playerHumanoid, LayerData::enemyPuppetAttack, true);
-  world.SetLayerCollision(LayerData::enemyHumanoid, LayerData::playerPuppetAttack, true);
 
   const int sides[2][2] = {{LayerData::playerPuppet, LayerData::playerPuppetAttack},
                            {LayerData::enemyPuppet, LayerData::enemyPuppetAttack}};

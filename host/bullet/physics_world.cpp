@@ -607,7 +607,6 @@ struct PhysicsWorld::Impl {
     for (int m = 0; m < n; ++m) {
       btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
       int points = manifold->getNumContacts();
-      if (points == 0) continue;
       const btCollisionObject* o0 = manifold->getBody0();
       const btCollisionObject* o1 = manifold->getBody1();
       if (o0->getUserPointer() != this || o1->getUserPointer() != this) continue;
@@ -616,6 +615,7 @@ struct PhysicsWorld::Impl {
       bool swap = i0 > i1;
       if (swap) std::swap(i0, i1), std::swap(o0, o1);
       auto key = std::make_tuple(i0, bodies.slots[i0].generation, i1, bodies.slots[i1].generation);
+      if (points == 0) continue;
       float nearest = FLT_MAX;
       int nearestPoint = 0;
       for (int p = 0; p < points; ++p) {
@@ -662,7 +662,12 @@ struct PhysicsWorld::Impl {
       contacts.push_back(std::move(e));
     }
     for (auto it = pairs.begin(); it != pairs.end();) {
-      if (it->second.seenStep == stepCount) {
+      // The engine drops the points of a resting contact now and then, for
+      // a step: a pair whose bounds still touch ends only when it was
+      // missing for two steps running.
+      const PairState& p = it->second;
+      const bool pointDropped = p.seenStep + 1 == stepCount && BoundsTouch(p.a, p.b);
+      if (p.seenStep == stepCount || pointDropped) {
         ++it;
         continue;
       }
@@ -670,6 +675,18 @@ struct PhysicsWorld::Impl {
                                                                   : ContactKind::CollisionExit));
       it = pairs.erase(it);
     }
+  }
+
+  /// Whether the two bodies' bounds, grown by the exit distance, overlap.
+  bool BoundsTouch(BodyId a, BodyId b) const {
+    const BodyData* ba = bodies.Get(a);
+    const BodyData* bb = bodies.Get(b);
+    if (!ba || !bb || !ba->inWorld || !bb->inWorld) return false;
+    btVector3 minA, maxA, minB, maxB;
+    ba->body->getAabb(minA, maxA);
+    bb->body->getAabb(minB, maxB);
+    const btVector3 grow(def.exitDistance, def.exitDistance, def.exitDistance);
+    return TestAabbAgainstAabb2(minA - grow, maxA + grow, minB, maxB);
   }
 
   static ContactEvent MakeEvent(const PairState& s, ContactKind kind) {
@@ -912,6 +929,18 @@ void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, glm::quat rotation) {
   b->motion->setWorldTransform(t);
   if (b->def.isKinematic && !b->def.isStatic) return;  // the next step reads the motion state
   b->body->setWorldTransform(t);
+  b->body->setInterpolationWorldTransform(t);
+  if (b->inWorld) w.world.updateSingleAabb(b->body.get());
+}
+
+void PhysicsWorld::Teleport(BodyId id, glm::vec3 position, glm::quat rotation) {
+  Impl& w = *impl_;
+  BodyData* b = w.bodies.Get(id);
+  if (!b) return;
+  btTransform t = w.CenterTransform(*b, position, rotation);
+  b->motion->setWorldTransform(t);
+  b->body->setWorldTransform(t);
+  // A kinematic body's speed comes from the move since its last pose: there is none.
   b->body->setInterpolationWorldTransform(t);
   if (b->inWorld) w.world.updateSingleAabb(b->body.get());
 }

@@ -17,6 +17,9 @@ namespace {
 // through the parents, comes back with rounding.
 constexpr float kPositionTolerance = 1e-5f;
 constexpr float kRotationTolerance = 1e-6f;  // 1 - |dot| of unit quaternions
+// A kinematic body moved further than this between two steps was put there
+// (a spawn), not moved: it gets no speed from the jump.
+constexpr float kTeleportDistance = 0.5f;
 
 bool SamePose(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, const glm::quat& q1) {
   const glm::vec3 d = p1 - p0;
@@ -229,6 +232,8 @@ void PhysicsScene::BuildBody(Rigidbody& body) {
   }
   body.syncedPosition_ = def.position;
   body.syncedRotation_ = def.rotation;
+  body.syncedLocalPosition_ = body.Object().LocalPosition();
+  body.syncedLocalRotation_ = body.Object().LocalRotation();
   body.depth_ = DepthOf(body.Object());
   bodiesDirty_ = true;
 }
@@ -306,17 +311,42 @@ void PhysicsScene::PushMovedObjects() {
     });
     bodiesDirty_ = false;
   }
+  for (const Ref<Rigidbody>& r : bodies_)
+    if (r) r->teleported_ = false;
   for (const Ref<Rigidbody>& r : bodies_) {
     Rigidbody* body = r.Get();
     if (!body || body->body_.IsNull()) continue;
-    const SceneObject& o = body->Object();
+    SceneObject& o = body->Object();
     if (world.Layer(body->body_) != o.Layer()) world.SetLayer(body->body_, o.Layer());
     const glm::vec3 p = o.Position();
     const glm::quat q = o.Rotation();
     if (SamePose(p, q, body->syncedPosition_, body->syncedRotation_)) continue;
-    world.SetPose(body->body_, p, q);
+    const bool kinematic = world.Kinematic(body->body_);
+    const bool movedItself = !SamePose(o.LocalPosition(), o.LocalRotation(), body->syncedLocalPosition_,
+                                       body->syncedLocalRotation_);
+    const Rigidbody* above = o.Parent() ? o.Parent()->GetComponentInParent<Rigidbody>() : nullptr;
+    const bool pulledByJoints = !kinematic && !movedItself && above && !above->ExistingBody().IsNull() &&
+                                world.Kinematic(above->ExistingBody()) && !above->teleported_;
+    if (pulledByJoints) {
+      // Only the kinematic body above moved, with speed: this body stays
+      // where the last step left it and its joints pull it along.
+      o.SetPosition(body->syncedPosition_);
+      o.SetRotation(body->syncedRotation_);
+      body->syncedLocalPosition_ = o.LocalPosition();
+      body->syncedLocalRotation_ = o.LocalRotation();
+      continue;
+    }
+    const float jump = glm::length(p - body->syncedPosition_);
+    if (!kinematic || jump > kTeleportDistance) {
+      world.Teleport(body->body_, p, q);
+      body->teleported_ = true;
+    } else {
+      world.SetPose(body->body_, p, q);
+    }
     body->syncedPosition_ = p;
     body->syncedRotation_ = q;
+    body->syncedLocalPosition_ = o.LocalPosition();
+    body->syncedLocalRotation_ = o.LocalRotation();
   }
   for (const Ref<Collider>& r : colliders_) {
     Collider* c = r.Get();
@@ -342,6 +372,8 @@ void PhysicsScene::WriteBackPoses() {
     o.SetRotation(world.Rotation(body->body_));
     body->syncedPosition_ = o.Position();
     body->syncedRotation_ = o.Rotation();
+    body->syncedLocalPosition_ = o.LocalPosition();
+    body->syncedLocalRotation_ = o.LocalRotation();
   }
 }
 
