@@ -250,6 +250,12 @@ struct PhysicsWorld::Impl {
     for (auto& row : layerRows) row = kAllLayers;
     world.setGravity(ToBt(def.gravity));
     world.getSolverInfo().m_numIterations = std::max(1, def.solverIterations);
+    // Overlaps are always undone by moving the bodies apart, never by giving
+    // them speed: the engine's speed for a shallow overlap grows as 1/step
+    // and at the slow-motion step (0.001 s) a fighter standing 5 cm in the
+    // ground would be thrown metres high.
+    world.getSolverInfo().m_splitImpulse = true;
+    world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
     fixedBodyStorage = std::make_unique<btRigidBody>(0, nullptr, nullptr);
     fixedBodyStorage->setMassProps(0, btVector3(0, 0, 0));
     fixedBody = fixedBodyStorage.get();

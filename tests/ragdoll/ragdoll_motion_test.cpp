@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "tests/ragdoll/ragdoll_fixture.h"
@@ -135,7 +136,8 @@ TEST(RagdollMotionTest, TwoSparringPuppetsStayWholeForTenSeconds) {
 
     size_t nextA = 0, nextB = 0;
     bool finite = true;
-    float maxGap = 0.f, maxDistance = 0.f;
+    float maxGap = 0.f, maxDistance = 0.f, gapTime = 0.f;
+    std::string gapBone, farBone;
     int contacts = 0;
     const int steps = static_cast<int>(std::lround(10.f / p.h));
     for (int s = 0; s < steps && finite; ++s) {
@@ -150,12 +152,21 @@ TEST(RagdollMotionTest, TwoSparringPuppetsStayWholeForTenSeconds) {
       for (const Anchor& an : anchors) {
         const glm::vec3 p0 = an.bone->Position();
         if (!std::isfinite(p0.x + p0.y + p0.z)) finite = false;
-        maxDistance = std::max(maxDistance, glm::length(p0));
-        maxGap = std::max(maxGap, glm::length(p0 - an.connected->TransformPoint(an.local)));
+        if (glm::length(p0) > maxDistance) {
+          maxDistance = glm::length(p0);
+          farBone = an.bone->Name();
+        }
+        const float gap = glm::length(p0 - an.connected->TransformPoint(an.local));
+        if (gap > maxGap) {
+          maxGap = gap;
+          gapBone = an.bone->Name();
+          gapTime = static_cast<float>(s) * p.h;
+        }
       }
     }
-    std::printf("sparring %s h=%g: %d contacts between the puppets, largest joint gap %.4f, furthest bone %.2f\n",
-                p.name, p.h, contacts, maxGap, maxDistance);
+    std::printf("sparring %s h=%g: %d contacts between the puppets, largest joint gap %.4f (%s at %.2f s), "
+                "furthest bone %.2f (%s)\n",
+                p.name, p.h, contacts, maxGap, gapBone.c_str(), gapTime, maxDistance, farBone.c_str());
     ASSERT_TRUE(finite);
     EXPECT_LT(maxDistance, 5.f) << "every bone stays inside a 10 m box round the fighters";
     EXPECT_LT(maxGap, 0.05f);

@@ -116,8 +116,11 @@ struct Builder {
     return j;
   }
 
-  static Json Joint(const Json& j, const std::string& connected) {
+  Json Joint(const Json& j, const std::string& connected) const {
     Json joint{{"type", "ConfigurableJoint"},
+               // How far a joint may come apart (after hard hits, fast swings
+               // at the normal step) before it is put back at the end of the step.
+               {"projectionDistance", description.value("projectionDistance", 0.1f)},
                {"connectedBody", connected.empty() ? Json(nullptr) : Json(connected)},
                {"axis", Vec({1, 0, 0})},
                {"secondaryAxis", Vec({0, 1, 0})},
