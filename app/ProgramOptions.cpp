@@ -19,6 +19,10 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
   cli.add_option("--screenshot-every", out.screenshotEvery, "Write a PNG every K frames into --screenshot-dir")
       ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
   cli.add_option("--screenshot-dir", out.screenshotDir, "Folder for the --screenshot-every pictures");
+  cli.add_option("--input-script", out.inputScript,
+                 "Play a JSON list of pointer events by frame (down/move/up, 720x1280 reference pixels) as the "
+                 "finger; a headless run without --frames ends 120 frames after the last event");
+  cli.add_option("--record-input", out.recordInput, "Write this session's pointer events as an input script at exit");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

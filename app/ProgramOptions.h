@@ -17,11 +17,17 @@ struct ProgramOptions {
   std::string screenshot;      ///< PNG of the last frame (--frames N: frame N; else frame 1)
   std::int64_t screenshotEvery = 0;  ///< > 0: a PNG every this many frames into screenshotDir
   std::string screenshotDir;   ///< folder of the series (made when missing)
+  std::string inputScript;     ///< pointer events by frame, played as a finger would (see stroke/InputScript.h)
+  std::string recordInput;     ///< writes the session's pointer events in the script form at exit
 };
 
 /// Parses argv. Returns the exit code to leave with (0 after --help, 2 for bad
 /// input, with the message printed) or nullopt to run.
 std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& out);
+
+/// Frames a headless run with an input script and no --frames goes on after
+/// the script's last event before it exits.
+inline constexpr std::int64_t kFramesAfterScript = 120;
 
 /// The frame whose picture --screenshot keeps (1-based).
 std::int64_t ScreenshotFrame(const ProgramOptions& options);

@@ -16,6 +16,7 @@
 #include "host/screen.h"
 #include "host/sdl/sdl_window.h"
 #include "host/ui.h"
+#include "stroke/InputScript.h"
 
 namespace {
 
@@ -44,6 +45,21 @@ struct Display {
   std::unique_ptr<host::UiRenderer> ui;
 };
 
+// The display's size and density reach the screen service; the renderer draws
+// at the screen's resolution and fills the drawable.
+void ApplyDisplaySize(Display& display, host::HostContext& context) {
+  host::Screen& screen = host::Screen::Of(context);
+  screen.SetNative(display.window->DrawableSize(), display.window->DisplayDpi());
+  display.renderer->SetOutputSize(screen.nativeSize);
+  display.renderer->SetScreenSize(screen.size);
+}
+
+// The game may change its render resolution at any time (Screen::SetResolution).
+void FollowRenderResolution(Display& display, host::HostContext& context) {
+  const glm::ivec2 size = host::Screen::Of(context).size;
+  if (display.renderer->ScreenSize() != size) display.renderer->SetScreenSize(size);
+}
+
 bool OpenDisplay(const app::ProgramOptions& options, host::HostContext& context, Display& display) {
   host::sdl::WindowSettings settings;
   settings.mode = ChooseDisplay(options);
@@ -53,7 +69,7 @@ bool OpenDisplay(const app::ProgramOptions& options, host::HostContext& context,
   display.renderer = host::gl::CreateGlRenderer(display.window->DrawableSize());
   if (!display.renderer) return false;
   context.renderer = display.renderer.get();
-  host::Screen::Of(context).size = display.renderer->ScreenSize();
+  ApplyDisplaySize(display, context);
   display.scene = std::make_unique<host::SceneRenderer>(context, *display.renderer);
   display.ui = std::make_unique<host::UiRenderer>(context, *display.scene);
   display.scene->overlayPasses.push_back([ui = display.ui.get()](host::RenderFrame& frame) { ui->AppendOverlay(frame); });
@@ -64,12 +80,15 @@ bool OpenDisplay(const app::ProgramOptions& options, host::HostContext& context,
 // Feeds one frame's platform events into the game. False when the player closed the window.
 bool PumpEvents(Display& display, host::HostContext& context, host::FrameLoop& loop) {
   const host::sdl::WindowEvents events = display.window->PollEvents();
-  if (events.resized && display.renderer) {
-    display.renderer->SetScreenSize(display.window->DrawableSize());
-    host::Screen::Of(context).size = display.renderer->ScreenSize();
-  }
+  if (events.resized && display.renderer) ApplyDisplaySize(display, context);
   if (events.focusLost || events.focusGained) host::NotifyFocus(context, events.focusGained);
-  for (const host::PointerEvent& e : events.pointer) loop.QueuePointerEvent(e);
+  const host::Screen& screen = host::Screen::Of(context);
+  for (host::PointerEvent e : events.pointer) {
+    const glm::vec2 p = screen.FromNative({e.x, e.y});  // the window reports drawable pixels
+    e.x = p.x;
+    e.y = p.y;
+    loop.QueuePointerEvent(e);
+  }
   return !events.quitRequested;
 }
 
@@ -91,6 +110,19 @@ int main(int argc, char** argv) {
   if (options.scene == "list") {
     for (const auto& scene : app::DeveloperScenes()) std::printf("%s\t%s\n", scene.name.c_str(), scene.summary.c_str());
     return 0;
+  }
+
+  // A bad script is refused before anything starts.
+  std::optional<drawfight::InputScriptPlayer> script;
+  if (!options.inputScript.empty()) {
+    std::string error;
+    std::optional<drawfight::InputScript> loaded = drawfight::InputScript::LoadFile(options.inputScript, error);
+    if (!loaded) {
+      std::fprintf(stderr, "drawfight: %s\n", error.c_str());
+      return 2;
+    }
+    script.emplace(std::move(*loaded));
+    if (options.headless && !options.frames) options.frames = script->LastFrame() + app::kFramesAfterScript;
   }
 
   host::HostContext::Options hostOptions;
@@ -122,12 +154,17 @@ int main(int argc, char** argv) {
     scene->build(context);
   }
 
+  std::optional<drawfight::InputRecorder> recorder;
+  if (!options.recordInput.empty()) recorder.emplace(context);
+
   host::FrameLoop loop(context);
   int exitCode = 0;
   for (std::int64_t frame = 1; !options.frames || frame <= *options.frames; ++frame) {
     if (!PumpEvents(display, context, loop)) break;
+    if (script) script->BeforeFrame(loop, context);
     loop.RunFrame();
     if (!display.renderer) continue;
+    FollowRenderResolution(display, context);
     display.scene->RenderScene();
     if (!options.screenshot.empty() && frame == app::ScreenshotFrame(options) &&
         !SavePicture(*display.renderer, options.screenshot)) {
@@ -138,6 +175,13 @@ int main(int argc, char** argv) {
       exitCode = 1;
     }
     display.window->Present();
+  }
+  if (recorder) {
+    std::string error;
+    if (!recorder->WriteFile(options.recordInput, error)) {
+      std::fprintf(stderr, "drawfight: %s\n", error.c_str());
+      exitCode = 1;
+    }
   }
   context.scene.Clear();
   context.renderer = nullptr;

@@ -54,10 +54,7 @@ void Level::ManualUpdate(Data& data) {
 
   if (input.justPointerDown) LevelUtil::JustPointerDown(data);
   if (input.pointerDown) LevelUtil::PointerDown(data);
-  if (input.justPointerUp) {
-    LevelUtil::JustPointerUp(data);
-    PlayPlayerSkill(data);
-  }
+  if (input.justPointerUp && LevelUtil::JustPointerUp(data)) PlayPlayerSkill(data);
 
   if (hud_ && hud_->RetryClicked()) level.retry = true;
   if (hud_ && hud_->SettingsClicked()) level.AddCoroutine(LevelUtil::CoOpenSettingWindow(data));
@@ -95,6 +92,7 @@ void Level::ManualFixedUpdate(Data& data) {
 
 void Level::ManualLateUpdate(Data& data) {
   if (Player* p = data.level.player.Get()) p->ManualLateUpdate(data);
+  LevelUtil::UpdateSkillMarkers(data);
   for (const host::Ref<Enemy>& enemy : data.level.enemies) {
     if (Enemy* e = enemy.Get()) e->ManualLateUpdate(data);
   }

@@ -49,14 +49,11 @@ class Level : public host::Component {
     hud_ = std::move(hud);
     rig_ = std::move(rig);
   }
-  /// The stroke being drawn (press to release).
-  StrokeCapture& Stroke() { return stroke_; }
 
  private:
   /// Reports knock-outs once per fighter.
   void ReportKnockOuts(Data& data);
 
-  StrokeCapture stroke_;
   std::vector<const Character*> knockedOut_;
   std::unique_ptr<LevelHud> hud_;
   std::unique_ptr<LevelRig> rig_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/records/Data.h"
+#include "stroke/ScreenView.h"
 #include "stroke/StrokeCapture.h"
 
 namespace drawfight {
@@ -39,6 +40,10 @@ class LevelRig {
   virtual glm::vec2 WorldToScreen(const glm::vec3& world) const = 0;
   /// The stage's ground colliders as downward rays, in stage order.
   virtual std::vector<StrokeCapture::GroundRay> Grounds() const = 0;
+  /// The main camera and the screen it draws to, for the skill markers and
+  /// the stroke. By default the scene's main camera (host::SceneCamera::Main);
+  /// a default view when the scene has none.
+  virtual ScreenView View() const;
 };
 
 }  // namespace drawfight

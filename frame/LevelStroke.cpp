@@ -1,98 +1,116 @@
-// The three stroke steps: the press picks the limb from the marker nearest
-// to the finger and slows the game down; each held frame puts the finger on
-// the fighting plane; the release turns the stroke into the player's lists.
-#include <limits>
-
+// The three stroke steps on the level's player: the press picks the limb
+// from the skill marker nearest to the finger and slows the game down; each
+// held frame puts the finger on the fighting plane and draws the stroke; the
+// release turns the stroke into the player's lists and reports what it is
+// recognised as. The skill markers follow the player's puppet after every
+// frame.
 #include "fighters/Enemy.h"
 #include "fighters/Player.h"
 #include "frame/Level.h"
 #include "frame/LevelUtil.h"
-#include "host/humanoid.h"
+#include "host/scene_camera.h"
+#include "stroke/PlayerSkillUi.h"
+#include "stroke/StrokeSteps.h"
 #include "util/TimeUtil.h"
 
 namespace drawfight {
 
 namespace {
 
-/// Time scale while a stroke is drawn.
-constexpr float kDrawingTimeScale = 0.05f;
+// The level's player as the stroke steps see it.
+class PlayerStroke final : public StrokeFighter {
+ public:
+  PlayerStroke(Data& data, Player& player) : _data(data), _player(player) {}
 
-/// The skill markers, in marker order (earlier wins on equal distances).
-constexpr BoneType kMarkerBones[] = {BoneType::Body, BoneType::LeftHand, BoneType::RightHand,
-                                     BoneType::LeftFoot, BoneType::RightFoot};
+  std::vector<host::Ref<PlayerSkillUi>> SkillUis() const override { return LevelUtil::SkillMarkers(_player); }
+  std::vector<glm::vec3>& SkillInputs() override { return _player.skillInputs; }
+  std::vector<glm::vec3>& SkillSearchInputs() override { return _player.skillSearchInputs; }
+  void AbandonSkill() override { _player.coSkill.reset(); }
+  bool CanAct() const override { return !_player.killed && _player.hp > 0.f; }
+  void FaceOpponent() override { _player.UpdateDirection(_data, 1.f); }
+  float Direction() const override { return static_cast<float>(_player.direction); }
+  void ShowSkillLine(const std::vector<glm::vec3>& points, BoneType) override {
+    if (_player.rig) _player.rig->SetLinePoints(points);
+  }
+
+ private:
+  Data& _data;
+  Player& _player;
+};
+
+ScreenView MainView(const Data& data) {
+  LevelRig* rig = LevelUtil::Rig(data);
+  return rig ? rig->View() : ScreenView{};
+}
 
 }  // namespace
 
-void LevelUtil::JustPointerDown(Data& data) {
-  util::TimeUtil::SetTimeScale(kDrawingTimeScale);
-  LevelData& level = data.level;
-  level.worldInputs.clear();
-  level.worldResampleInputs.clear();
-  Level* root = CurrentLevel(data);
-  if (root) root->Stroke().Press();
-  Player* player = level.player.Get();
-  if (player) {
-    player->coSkill.reset();
-    // The marker nearest to the finger, measured on the screen.
-    const glm::vec2 pointer(data.input.pointerPosition);
-    LevelRig* rig = Rig(data);
-    float best = std::numeric_limits<float>::infinity();
-    for (BoneType type : kMarkerBones) {
-      host::SceneObject* bone = player->rig ? player->rig->BoneObject(SkillManager::GetBone(type)) : nullptr;
-      if (!bone || !rig) continue;
-      const glm::vec2 marker = rig->WorldToScreen(bone->Position());
-      const float distance = glm::length(marker - pointer);
-      if (distance < best) {
-        best = distance;
-        level.justPointerDownBoneType = type;
-        level.justPointerDownScreenOffset = glm::vec3(marker - pointer, 0.f);
-      }
-    }
-    player->skillInputs.clear();
-    player->skillSearchInputs.clear();
+ScreenView LevelRig::View() const {
+  const host::SceneCamera* camera = host::SceneCamera::Main();
+  if (!camera) return {};
+  return {camera->Description(), camera->TargetSize()};
+}
+
+std::vector<host::Ref<PlayerSkillUi>> LevelUtil::SkillMarkers(const Player& player) {
+  std::vector<host::Ref<PlayerSkillUi>> markers;
+  if (host::SceneObject* set = player.skillUis.Get()) {
+    for (PlayerSkillUi* marker : set->GetComponentsInChildren<PlayerSkillUi>()) markers.emplace_back(marker);
   }
-  level.inputLength = 0;
+  return markers;
+}
+
+void LevelUtil::StartSkillMarkers(Data& data) {
+  Player* player = data.level.player.Get();
+  if (!player) return;
+  const ScreenView view = MainView(data);
+  // The markers sit on the puppet's bones, not on the animated body's.
+  const auto puppetBone = [player](host::HumanBone bone) {
+    return player->rig ? player->rig->BoneObject(bone) : nullptr;
+  };
+  for (const host::Ref<PlayerSkillUi>& marker : SkillMarkers(*player)) marker->StartLevel(puppetBone, view);
+}
+
+void LevelUtil::UpdateSkillMarkers(Data& data) {
+  Player* player = data.level.player.Get();
+  if (!player) return;
+  const ScreenView view = MainView(data);
+  for (const host::Ref<PlayerSkillUi>& marker : SkillMarkers(*player)) {
+    if (marker) marker->ManualLateUpdate(view);
+  }
+}
+
+void LevelUtil::JustPointerDown(Data& data) {
+  Player* player = data.level.player.Get();
+  if (!player) return;
+  PlayerStroke stroke(data, *player);
+  StrokeSteps::JustPointerDown(data.level, data.input, stroke);
 }
 
 void LevelUtil::PointerDown(Data& data) {
-  LevelData& level = data.level;
-  Level* root = CurrentLevel(data);
+  Player* player = data.level.player.Get();
   LevelRig* rig = Rig(data);
-  if (!root || !rig) return;
-  const glm::vec2 screen = glm::vec2(data.input.pointerPosition + level.justPointerDownScreenOffset);
-  auto ray = rig->ScreenRay(screen);
-  if (!ray) return;
-  StrokeCapture& stroke = root->Stroke();
-  stroke.Hold(ray->first, ray->second, rig->Grounds());
-  level.worldInputs = stroke.worldInputs();
-  level.worldResampleInputs = stroke.worldResampleInputs();
-  level.inputLength = stroke.inputLength();
-  if (Player* player = level.player.Get(); player && player->rig) player->rig->SetLinePoints(level.worldResampleInputs);
+  if (!player || !rig) return;
+  PlayerStroke stroke(data, *player);
+  StrokeSteps::PointerDown(data.level, data.input, stroke, rig->View(), rig->Grounds());
 }
 
-void LevelUtil::JustPointerUp(Data& data) {
-  util::TimeUtil::SetTimeScale(1.f);
+bool LevelUtil::JustPointerUp(Data& data) {
   Player* player = data.level.player.Get();
-  if (!player || player->killed || player->hp <= 0) return;
-  player->UpdateDirection(data, 1.f);
-  if (Level* root = CurrentLevel(data)) {
-    root->Stroke().Release(static_cast<float>(player->direction), player->skillInputs, player->skillSearchInputs);
+  if (!player) {
+    util::TimeUtil::SetTimeScale(1.f);
+    return false;
   }
-  if (data.game.events && player->skill) {
-    // What recognition will make of this stroke, for the trace.
+  PlayerStroke stroke(data, *player);
+  if (!StrokeSteps::JustPointerUp(data.level, stroke)) return false;
+  if (player->skill) {
+    // What the skill turn will recognise, for the trace.
     const BoneType bone = data.level.justPointerDownBoneType;
-    std::shared_ptr<SkillData> best = player->skill->GetSkill(player->skillSearchInputs, bone);
-    int number = -1;
-    const auto& skills = player->skill->library().skills();
-    for (size_t i = 0; i < skills.size(); ++i) {
-      if (skills[i] == best) number = static_cast<int>(i);
-    }
-    data.game.Emit(game_event::kStrokeReleased, {{"bone", std::string(BoneTypeName(bone))},
-                                                 {"key", best ? best->animationName : std::string()},
-                                                 {"template", number},
-                                                 {"score", best ? best->score : 0.f},
-                                                 {"points", player->skillSearchInputs.size()}});
+    Recognition recognition;
+    recognition.skill = player->skill->GetSkill(player->skillSearchInputs, bone);
+    recognition.templateNumber = player->skill->library().TemplateNumber(recognition.skill.get());
+    StrokeSteps::Report(data.game, recognition, bone, player->skillSearchInputs.size());
   }
+  return true;
 }
 
 }  // namespace drawfight

@@ -122,6 +122,7 @@ host::Routine LevelUtil::CoStartLevel(Data& data, Level& level) {
     if (band) enemy->StartLevel(data, *band);
   }
   level.Rig()->StartLevel(data);
+  StartSkillMarkers(data);
   level.Hud()->StartLevel(data);
   level.Rig()->FrameFighters(data);
   for (const host::Ref<Enemy>& enemy : state.enemies) SetFighterActive(enemy.Get(), false);

@@ -4,6 +4,7 @@
 // the hit camera effect, opponent hand-over and the game-over check.
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "frame/records/Data.h"
 #include "host/routine.h"
@@ -12,6 +13,7 @@
 namespace drawfight {
 
 class LevelHud;
+class PlayerSkillUi;
 class LevelRig;
 struct GameWiring;
 
@@ -44,9 +46,21 @@ class LevelUtil {
   static const progression::EnemyLevelMaster* EnemyBand(const progression::UserData& user);
 
   // ---- stroke steps ----
+  /// The press: slow motion, the marker nearest to the finger chosen.
   static void JustPointerDown(Data& data);
+  /// A held frame: the finger on the fighting plane, the stroke drawn.
   static void PointerDown(Data& data);
-  static void JustPointerUp(Data& data);
+  /// The release: normal time, the stroke given to the player and reported.
+  /// True when the player's skill turn follows; false for a release the
+  /// level ignores (no marker was chosen at the press, e.g. a finger held
+  /// down from the previous level) or a player out of the fight.
+  static bool JustPointerUp(Data& data);
+  /// The player's skill markers, in the marker set's order.
+  static std::vector<host::Ref<PlayerSkillUi>> SkillMarkers(const Player& player);
+  /// Level start, once the cameras are set: every marker takes its puppet bone.
+  static void StartSkillMarkers(Data& data);
+  /// After the frame's updates: every marker follows its bone on the screen.
+  static void UpdateSkillMarkers(Data& data);
 
   // ---- physics and hits ----
   /// Simulates the backlog of scaled time in physics steps and stops at the

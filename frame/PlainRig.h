@@ -25,6 +25,7 @@ class PlainRig final : public LevelRig {
   std::optional<std::pair<glm::vec3, glm::vec3>> ScreenRay(const glm::vec2& screen) const override;
   glm::vec2 WorldToScreen(const glm::vec3& world) const override;
   std::vector<StrokeCapture::GroundRay> Grounds() const override;
+  ScreenView View() const override { return {camera_, ScreenSize()}; }
 
   /// The fixed main camera.
   const host::Camera& Camera() const { return camera_; }

@@ -128,14 +128,22 @@ class Renderer {
   /// Size in pixels; (0, 0) for a stale handle.
   virtual glm::ivec2 TextureSize(TextureHandle handle) const = 0;
 
-  /// Pixel size of the screen target (the window's drawable).
+  /// Pixel size of the screen target: the resolution the game renders at
+  /// (Screen::size), which the finished picture is scaled from to the output.
   virtual glm::ivec2 ScreenSize() const = 0;
-  /// Tells the renderer the drawable's new size after a resize.
+  /// Sets the screen target's size (a resize, or a new render resolution).
   virtual void SetScreenSize(glm::ivec2 size) = 0;
+  /// Pixel size of what the picture finally fills (the window's drawable);
+  /// the screen size unless set.
+  virtual glm::ivec2 OutputSize() const { return ScreenSize(); }
+  /// Sets the output's size. When it differs from the screen size, frames are
+  /// drawn at the screen size and scaled up (or down) to it, filtered.
+  virtual void SetOutputSize(glm::ivec2 /*size*/) {}
 
   /// Draws the frame. Items with stale handles are skipped.
   virtual void Render(const RenderFrame& frame) = 0;
-  /// Reads back the screen (invalid handle) or a render texture; top row first.
+  /// Reads back the output, as the player sees it (invalid handle), or a
+  /// render texture; top row first.
   virtual Image ReadPixels(TextureHandle target = {}) = 0;
   virtual RenderStats LastStats() const = 0;
 };

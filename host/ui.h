@@ -10,27 +10,36 @@
 #include "host/text.h"
 #include "host/ui_button.h"
 #include "host/ui_canvas.h"
+#include "host/ui_canvas_group.h"
 #include "host/ui_events.h"
 #include "host/ui_graphics.h"
 #include "host/ui_layout.h"
 #include "host/ui_rect_transform.h"
 #include "host/ui_routines.h"
+#include "host/ui_safe_area.h"
 #include "host/ui_scroll.h"
+#include "host/ui_transitions.h"
 
 namespace host {
 
 /// Registers "RectTransform", "Canvas", "Image", "RawImage", "Text", "Button",
 /// "HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup",
-/// "ContentSizeFitter", "ScrollRect", "RectMask2D" and "RoutineRunner".
+/// "ContentSizeFitter", "ScrollRect", "RectMask2D", "RoutineRunner",
+/// "CanvasGroup" and "SafeArea".
 void RegisterUiComponents(ComponentRegistry& registry);
 
 /// Every active root canvas of the scene in drawing order (sortingOrder, then scene order).
 std::vector<Canvas*> CanvasesInDrawOrder(HostContext& context);
 
-/// Visits the graphics of a canvas in drawing order with their screen
-/// rectangle and the clip rectangle of their masks (width < 0: none).
-void ForEachGraphic(Canvas& canvas,
-                    const std::function<void(UiGraphic&, glm::vec4 screenRect, glm::vec4 clip)>& visit);
+/// Where and how one graphic is drawn and hit.
+struct UiDrawState {
+  glm::vec4 screenRect{0.0f};           ///< the graphic's rectangle, screen pixels
+  glm::vec4 clip{0.0f, 0.0f, -1.0f, -1.0f};  ///< its masks' clip rectangle (width < 0: none)
+  CanvasGroupState group;               ///< what the canvas groups above it add up to
+};
+
+/// Visits the enabled graphics of a canvas in drawing order (layout applied first).
+void ForEachGraphic(Canvas& canvas, const std::function<void(UiGraphic&, const UiDrawState&)>& visit);
 
 /// Draws the interface: appends every canvas's graphics to a frame's overlay.
 class UiRenderer {

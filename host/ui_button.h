@@ -6,7 +6,8 @@
 //    "pressedColor": [0.78,0.78,0.78,1], "disabledColor": [0.78,0.78,0.78,0.5]}
 //
 // `targetGraphic` is a path to an object with an "Image" (or any graphic);
-// "" is the button's own object. Clicks call the listeners in order.
+// "" is the button's own object. Clicks call the listeners in order. A
+// button under a "CanvasGroup" that is not interactable acts as if it were not.
 #include <functional>
 #include <vector>
 
@@ -33,6 +34,8 @@ class Button : public Component, public UiPointerHandler {
   std::size_t AddListener(std::function<void()> listener);
   void RemoveAllListeners() { listeners_.clear(); }
   bool Pressed() const { return pressed_; }
+  /// `interactable`, and no canvas group above switches it off.
+  bool IsInteractable() const;
   /// Calls the listeners as if clicked (when interactable).
   void Click();
 

@@ -13,7 +13,9 @@
 //    "bestFit": false, "minSize": 10, "maxSize": 60, "lineSpacing": 1}
 //
 // imageType: 0 simple, 1 sliced (nine-slice by `border` in sprite pixels:
-// left, bottom, right, top), 3 filled. fillMethod: 0 horizontal, 1 vertical,
+// left, bottom, right, top), 3 filled; a horizontal or vertical fill of a
+// sprite with a border draws the nine-slice shape shortened to the amount
+// (bars keep their rounded ends), without one it cuts the picture. fillMethod: 0 horizontal, 1 vertical,
 // 4 radial (360 degrees); fillOrigin: horizontal 0 left / 1 right, vertical
 // 0 bottom / 1 top, radial 0 bottom, 1 right, 2 top, 3 left. alignment: 0..8 =
 // upper left, upper centre, upper right, middle ..., lower right. Sizes are in

@@ -6,6 +6,7 @@
 // unscaled time when `unscaledTime` (interface over a paused game), else
 // scaled time. Deactivating the object or disabling the runner drops every
 // routine where it stands.
+#include <cstdint>
 #include <vector>
 
 #include "host/routine.h"
@@ -19,7 +20,10 @@ class RoutineRunner : public Component {
 
   /// Starts a routine; its first step runs at once (as the engine's start call does).
   void StartRoutine(Routine routine);
-  void StopAllRoutines() { running_.clear(); }
+  void StopAllRoutines() {
+    running_.clear();
+    ++stops_;
+  }
   std::size_t RunningCount() const { return running_.size(); }
 
   void Update() override;
@@ -40,6 +44,7 @@ class RoutineRunner : public Component {
   bool Step(Task& task, float dt);
 
   std::vector<Task> running_;
+  std::uint64_t stops_ = 0;  // counts StopAllRoutines calls (a routine may deactivate its own object)
 };
 
 }  // namespace host

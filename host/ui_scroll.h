@@ -8,9 +8,11 @@
 //    "decelerationRate": 0.135, "clamped": true}
 //
 // The content moves by changing its anchoredPosition; with `clamped` it never
-// leaves the viewport's edges. Inertia runs on unscaled time (scrolling works
-// while the game is paused); the velocity keeps decelerationRate of itself
-// per second.
+// leaves the viewport's edges. While dragged, the velocity follows the
+// finger's movement frame by frame (a finger that rests before letting go
+// leaves no speed behind); after release the content glides on with it.
+// Inertia runs on unscaled time (scrolling works while the game is paused);
+// the velocity keeps decelerationRate of itself per second.
 #include <glm/vec2.hpp>
 
 #include "host/ref.h"
@@ -49,8 +51,7 @@ class ScrollRect : public Component, public UiPointerHandler {
   void Clamp();
 
   glm::vec2 velocity_{0.0f};
-  glm::vec2 lastDelta_{0.0f};
-  double lastDragTime_ = 0.0;
+  glm::vec2 frameMove_{0.0f};  // canvas units dragged since the last LateUpdate
   bool dragging_ = false;
 };
 

@@ -53,7 +53,7 @@ JsonLoad SaveDataUtil::LoadJson(std::string_view path) {
   JsonLoad result;
   host::Storage* storage = StorageFor("LoadJson");
   if (!storage) {
-    result.status = JsonLoad::Status::Damaged;
+    result.status = JsonLoad::Status::Unavailable;
     result.error = "there is no storage";
     return result;
   }

@@ -11,7 +11,8 @@ namespace progression {
 
 /// A parsed JSON file and how reading it went.
 struct JsonLoad {
-  enum class Status { Ok, Missing, Damaged };
+  /// Unavailable: there is no storage to read from (nothing is damaged).
+  enum class Status { Ok, Missing, Damaged, Unavailable };
   Status status = Status::Missing;
   nlohmann::json json;  ///< the document when Ok
   std::string error;    ///< why it is Damaged (read or parse error text)

@@ -100,6 +100,9 @@ void RepairName(std::string& name, std::string_view folder, const ResourceExists
     name = fallback;
     return;
   }
+  // The fallback itself is kept even when this build lacks its resource:
+  // there is nothing better to fall back to.
+  if (name == fallback) return;
   bool usable = exists ? IsUsableName(name, folder, *exists) : IsSafeResourceName(name);
   if (usable) return;
   host::Log::Warning(host::Format("[UserData.OnLoad] {0} is not a known name; using \"{1}\"", field, fallback));
@@ -123,6 +126,11 @@ void ClearUnsafeName(std::string& name) {
 UserData UserData::Load(const ResourceExists& exists) {
   JsonLoad file = SaveDataUtil::LoadJson(kSavePath);
   UserData user;
+  if (file.status == JsonLoad::Status::Unavailable) {
+    // Logged by the file layer; the new record lives in memory only.
+    user.Repair(exists);
+    return user;
+  }
   bool damaged = file.status == JsonLoad::Status::Damaged;
   if (file.status == JsonLoad::Status::Ok) {
     std::vector<std::string> problems;
@@ -164,8 +172,8 @@ void UserData::Repair(const ResourceExists& exists) {
   if (interstitialDuration <= 0) interstitialDuration = 30;
   if (firstTimeInterstitialDuration <= 0) firstTimeInterstitialDuration = 30;
   if (effectVersion <= 0) effectVersion = 1;
-  if (playerHpLevel <= 0) playerHpLevel = 1;
-  if (playerAttackLevel <= 0) playerAttackLevel = 1;
+  playerHpLevel = std::clamp(playerHpLevel, 1, kMaxGrowthLevel);
+  playerAttackLevel = std::clamp(playerAttackLevel, 1, kMaxGrowthLevel);
   if (playerGrowth == 0) playerGrowth = 1;
   RepairName(masterDataName, "", nullptr, "Default", "masterDataName");
   RepairName(uiName, "", nullptr, "Default", "uiName");

@@ -23,6 +23,8 @@ class UserData {
   static constexpr int kMaxCoin = 1'000'000'000;
   /// Most kept in the counters that only grow (`rewardProgress`, `interstitialCount`).
   static constexpr int kMaxCount = 1'000'000'000;
+  /// Highest growth level kept; far beyond any growth table, it keeps level + 1 defined.
+  static constexpr int kMaxGrowthLevel = 1000;
   static constexpr std::string_view kDefaultModelName = "Player_Garro";
 
   std::string levelListName = "Default";  ///< catalogue "LevelLists/" + name
@@ -54,8 +56,9 @@ class UserData {
   /// (`OnLoad`). A missing file gives a new record. A file that cannot be read
   /// or parsed, or whose members have the wrong types, is logged and moved
   /// aside ("user_data.txt.damaged-<UTC time>"), and what could be taken from
-  /// it (nothing if it did not parse) is kept. `exists` tells whether a
-  /// resource path exists (level lists, player models).
+  /// it (nothing if it did not parse) is kept. Without a current storage the
+  /// new record is repaired but not written (logged). `exists` tells whether
+  /// a resource path exists (level lists, player models).
   static UserData Load(const ResourceExists& exists);
   /// The load-time repairs, in order, then `Save()`.
   void OnLoad(const ResourceExists& exists);

@@ -9,6 +9,8 @@
 #include "host/context.h"
 #include "host/format.h"
 #include "host/log.h"
+#include "host/ui_graphics.h"
+#include "host/ui_rect_transform.h"
 #include "stroke/SkillLibrary.h"
 
 namespace drawfight {
@@ -48,13 +50,22 @@ glm::vec2 SpritePixelSize(std::string_view spritePath) {
 }
 
 void PlayerSkillUi::StartLevel(const host::HumanoidAvatar* puppet, const ScreenView& view) {
+  StartLevel([puppet](host::HumanBone bone) { return puppet ? puppet->Bone(bone) : nullptr; }, view);
+}
+
+void PlayerSkillUi::StartLevel(const std::function<host::SceneObject*(host::HumanBone)>& puppetBone,
+                               const ScreenView& view) {
   host::SceneObject* image = Object().FindChild("Image");
   if (!image) host::Log::Error(host::Format("[Transform.FindComponent] {0}/Image", Object().Name()));
   _image = image;
   _look = MarkerLook{};
   target = nullptr;
   const host::HumanBone bone = SkillLibrary::GetBone(boneType);
-  if (bone != host::HumanBone::LastBone && puppet) target = puppet->Bone(bone);
+  if (bone != host::HumanBone::LastBone && puppetBone) target = puppetBone(bone);
+  if (host::UiImage* shown = image ? image->GetComponent<host::UiImage>() : nullptr) {
+    shown->sprite.clear();
+    shown->color.a = 0.f;  // nothing shows until the first look is chosen
+  }
   _defaultSize = SpritePixelSize(kDefaultSprite);
   _activeSize = SpritePixelSize(kActiveSprite);
   ManualLateUpdate(view);
@@ -65,7 +76,7 @@ void PlayerSkillUi::ManualLateUpdate(const ScreenView& view) {
   const glm::vec3 screen = view.WorldToScreen(target->Position());
   // A bone the camera cannot place (behind it, or a broken pose) leaves the
   // marker where it was.
-  if (IsFinite(screen)) Object().SetPosition(glm::vec3(screen.x, screen.y, 0.f));
+  if (IsFinite(screen)) SetScreenPosition(glm::vec2(screen));
   if (pointerDown) {
     ShowLook(kActiveSprite, kActiveTint);
   } else {
@@ -78,10 +89,30 @@ void PlayerSkillUi::ShowLook(const std::string& sprite, const glm::vec4& color) 
   _look.color = color;
   _look.sprite = sprite;
   _look.size = sprite == kActiveSprite ? _activeSize : _defaultSize;
-  if (host::SceneObject* image = _image.Get()) image->SetLocalScale(glm::vec3(kImageScale));
+  host::SceneObject* image = _image.Get();
+  if (!image) return;
+  image->SetLocalScale(glm::vec3(kImageScale));
+  // On an interface canvas the child's image draws the look.
+  if (host::UiImage* shown = image->GetComponent<host::UiImage>()) {
+    shown->sprite = sprite;
+    shown->color = color;
+    shown->raycastTarget = false;  // the finger belongs to the input surface
+  }
+  if (host::RectTransform* rect = image->GetComponent<host::RectTransform>()) rect->SetSize(_look.size);
+}
+
+void PlayerSkillUi::SetScreenPosition(glm::vec2 screen) {
+  if (host::RectTransform* rect = Object().GetComponent<host::RectTransform>()) {
+    rect->SetScreenPosition(screen);
+  } else {
+    Object().SetPosition(glm::vec3(screen, 0.f));
+  }
 }
 
 glm::vec3 PlayerSkillUi::ScreenPosition() const {
+  if (const host::RectTransform* rect = Object().GetComponent<host::RectTransform>()) {
+    return glm::vec3(rect->ScreenPosition(), 0.f);
+  }
   const glm::vec3 p = Object().Position();
   return glm::vec3(p.x, p.y, 0.f);
 }

@@ -3,7 +3,9 @@
 // limbs. The finger goes down on or near a marker to draw a skill; the
 // marker's bone type decides which skills the stroke is matched against. The
 // marker set is the template "Players/PlayerSkillUis", instantiated under the
-// player; each marker has a child "Image" that shows its sprite.
+// player, on its own interface canvas; each marker has a child "Image" whose
+// interface image shows its sprite.
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "host/component_registry.h"
+#include "host/humanoid.h"
 #include "host/ref.h"
 #include "host/scene.h"
 #include "stroke/BoneType.h"
@@ -52,6 +55,9 @@ class PlayerSkillUi : public host::Component {
   /// sprite, takes the puppet's bone for `boneType` from `puppet` (may be
   /// null: no target) and places the marker once.
   void StartLevel(const host::HumanoidAvatar* puppet, const ScreenView& view);
+  /// The same with the puppet's bones given by `puppetBone` (null for a
+  /// bone the puppet does not have).
+  void StartLevel(const std::function<host::SceneObject*(host::HumanBone)>& puppetBone, const ScreenView& view);
 
   /// After the frame's updates: the marker moves to its bone's screen point
   /// and shows the active sprite in green while pointerDown, else the
@@ -59,8 +65,11 @@ class PlayerSkillUi : public host::Component {
   /// the scene, does nothing.
   void ManualLateUpdate(const ScreenView& view);
 
-  /// The marker's screen position (pixels, z = 0).
+  /// The marker's screen position (pixels, z = 0): its rectangle's pivot on
+  /// an interface canvas, else its object's position.
   glm::vec3 ScreenPosition() const;
+  /// Places the marker at a screen point (pixels).
+  void SetScreenPosition(glm::vec2 screen);
 
   /// What the image shows now.
   const MarkerLook& Look() const { return _look; }

@@ -80,16 +80,21 @@ Recognition StrokeSteps::Recognize(const GameData& game, SkillLibrary& library,
   Recognition result;
   result.skill = library.GetSkill(skillSearchInputs, boneType);
   result.templateNumber = library.TemplateNumber(result.skill.get());
+  Report(game, result, boneType, skillSearchInputs.size());
+  return result;
+}
+
+void StrokeSteps::Report(const GameData& game, const Recognition& recognition, BoneType boneType,
+                         std::size_t points) {
   StrokeReleased report;
   report.boneType = boneType;
-  report.points = skillSearchInputs.size();
-  if (result.skill) {
-    report.key = result.skill->animationName;
-    report.templateNumber = result.templateNumber;
-    report.score = result.skill->score;
+  report.points = points;
+  if (recognition.skill) {
+    report.key = recognition.skill->animationName;
+    report.templateNumber = recognition.templateNumber;
+    report.score = recognition.skill->score;
   }
   Report(game, report);
-  return result;
 }
 
 void StrokeSteps::Report(const GameData& game, const StrokeReleased& report) {

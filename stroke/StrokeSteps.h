@@ -91,6 +91,9 @@ class StrokeSteps {
   static Recognition Recognize(const GameData& game, SkillLibrary& library,
                                const std::vector<glm::vec3>& skillSearchInputs, BoneType boneType);
 
+  /// Reports the recognition of a released stroke of `points` points drawn
+  /// from `boneType`'s marker to the event sink, or logs it.
+  static void Report(const GameData& game, const Recognition& recognition, BoneType boneType, std::size_t points);
   /// Reports a released stroke to the event sink, or logs it.
   static void Report(const GameData& game, const StrokeReleased& report);
 };

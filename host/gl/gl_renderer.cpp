@@ -60,7 +60,7 @@ struct SurfaceUniforms {
 
 class GlRenderer final : public Renderer {
  public:
-  explicit GlRenderer(glm::ivec2 screenSize) : screenSize_(screenSize) {}
+  explicit GlRenderer(glm::ivec2 screenSize) : screenSize_(screenSize), outputSize_(screenSize) {}
   ~GlRenderer() override;
 
   bool Initialize();
@@ -75,6 +75,8 @@ class GlRenderer final : public Renderer {
   glm::ivec2 TextureSize(TextureHandle handle) const override;
   glm::ivec2 ScreenSize() const override { return screenSize_; }
   void SetScreenSize(glm::ivec2 size) override { screenSize_ = size; }
+  glm::ivec2 OutputSize() const override { return outputSize_; }
+  void SetOutputSize(glm::ivec2 size) override { outputSize_ = size; }
   void Render(const RenderFrame& frame) override;
   Image ReadPixels(TextureHandle target) override;
   RenderStats LastStats() const override { return stats_; }
@@ -91,8 +93,15 @@ class GlRenderer final : public Renderer {
   void DrawItem(const host::DrawItem& item, MeshSlot& mesh);
   void OverlayPass(const std::vector<OverlayItem>& overlay);
   GLuint TextureOrWhite(TextureHandle handle);
+  GLuint ScreenFramebuffer();
+  void ReleaseScaledTarget();
+  void PresentScaled();
 
   glm::ivec2 screenSize_;
+  glm::ivec2 outputSize_;
+  // Where frames are drawn while the screen size differs from the output's.
+  GLuint scaledFramebuffer_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
+  glm::ivec2 scaledSize_{0};
   std::vector<MeshSlot> meshes_;
   std::vector<TextureSlot> textures_;
   GlProgram surface_, shadow_, overlay_;
@@ -127,6 +136,57 @@ GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &shadowFramebuffer_);
   glDeleteVertexArrays(1, &overlayVao_);
   glDeleteBuffers(1, &overlayVbo_);
+  ReleaseScaledTarget();
+}
+
+void GlRenderer::ReleaseScaledTarget() {
+  if (scaledFramebuffer_) glDeleteFramebuffers(1, &scaledFramebuffer_);
+  if (scaledColor_) glDeleteRenderbuffers(1, &scaledColor_);
+  if (scaledDepth_) glDeleteRenderbuffers(1, &scaledDepth_);
+  scaledFramebuffer_ = scaledColor_ = scaledDepth_ = 0;
+  scaledSize_ = glm::ivec2(0);
+}
+
+// The framebuffer that stands for the screen: the default one at full
+// resolution, else a target of the screen's size that PresentScaled blits out.
+GLuint GlRenderer::ScreenFramebuffer() {
+  if (screenSize_ == outputSize_) {
+    if (scaledFramebuffer_) ReleaseScaledTarget();
+    return 0;
+  }
+  if (scaledFramebuffer_ && scaledSize_ == screenSize_) return scaledFramebuffer_;
+  ReleaseScaledTarget();
+  glGenRenderbuffers(1, &scaledColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, scaledColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, screenSize_.x, screenSize_.y);
+  glGenRenderbuffers(1, &scaledDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, screenSize_.x, screenSize_.y);
+  glGenFramebuffers(1, &scaledFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, scaledFramebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("[GlRenderer.ScreenFramebuffer] no target for the scaled resolution; drawing at full size");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ReleaseScaledTarget();
+    screenSize_ = outputSize_;
+    return 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  scaledSize_ = screenSize_;
+  return scaledFramebuffer_;
+}
+
+void GlRenderer::PresentScaled() {
+  if (!scaledFramebuffer_ || screenSize_ == outputSize_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFramebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, outputSize_.x, outputSize_.y, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ++stats_.drawCalls;
 }
 
 bool GlRenderer::Initialize() {
@@ -475,7 +535,7 @@ void GlRenderer::DrawItem(const host::DrawItem& item, MeshSlot& mesh) {
 
 void GlRenderer::CameraPass(const RenderFrame& frame, const Camera& camera, const glm::mat4& lightViewProjection) {
   glm::ivec2 targetSize = screenSize_;
-  GLuint framebuffer = 0;
+  GLuint framebuffer = ScreenFramebuffer();
   if (camera.target.Valid()) {
     TextureSlot* target = FindTexture(camera.target);
     if (target == nullptr || target->framebuffer == 0) return;  // a stale or plain texture: nothing to draw into
@@ -580,7 +640,7 @@ void GlRenderer::OverlayPass(const std::vector<OverlayItem>& overlay) {
     for (const auto& corner : corners) put(corner[0], corner[1], corner[2], corner[3], c);
   }
   const std::size_t vertexCount = static_cast<std::size_t>(out - scratch_.data()) / kOverlayFloats;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
   glViewport(0, 0, screenSize_.x, screenSize_.y);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
@@ -640,6 +700,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
   if (shadows) ShadowPass(frame, lightViewProjection);
   for (const Camera& camera : frame.cameras) CameraPass(frame, camera, lightViewProjection);
   OverlayPass(frame.overlay);
+  PresentScaled();
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   const GLenum error = glGetError();
@@ -650,7 +711,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
 }
 
 Image GlRenderer::ReadPixels(TextureHandle target) {
-  glm::ivec2 size = screenSize_;
+  glm::ivec2 size = outputSize_;
   GLuint framebuffer = 0;
   if (target.Valid()) {
     TextureSlot* slot = FindTexture(target);

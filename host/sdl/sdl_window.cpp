@@ -15,6 +15,7 @@ struct SdlWindow::Impl {
   bool videoStarted = false;
   PointerUnifier pointer;
   FrameTimeClamp clamp;
+  Uint64 lastPresent = 0;  // performance counter at the last present
 
   ~Impl() {
     if (context) SDL_GL_DeleteContext(context);
@@ -82,7 +83,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings) {
     Log::Error(Format("[SdlWindow.Create] no GLES 3.0 context: {0}", SDL_GetError()));
     return nullptr;
   }
-  if (settings.mode == DisplayMode::Window) SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  if (settings.mode == DisplayMode::Window) {
+    const bool synced = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!synced) SDL_GL_SetSwapInterval(0);
+    if (!synced && settings.frameCap > 0) self->capSeconds_ = 1.0 / settings.frameCap;
+  }
   return self;
 }
 
@@ -148,7 +153,16 @@ WindowEvents SdlWindow::PollEvents() {
 }
 
 void SdlWindow::Present() {
-  if (impl_->window && impl_->context) SDL_GL_SwapWindow(impl_->window);
+  if (!impl_->window || !impl_->context) return;
+  SDL_GL_SwapWindow(impl_->window);
+  if (capSeconds_ <= 0.0) return;
+  // Without vsync: sleep off what is left of the frame's share of a second.
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - impl_->lastPresent) / frequency;
+  if (impl_->lastPresent != 0 && spent < capSeconds_) {
+    SDL_Delay(static_cast<Uint32>((capSeconds_ - spent) * 1000.0));
+  }
+  impl_->lastPresent = SDL_GetPerformanceCounter();
 }
 
 double SdlWindow::FrameDelta() {
@@ -170,6 +184,15 @@ glm::ivec2 SdlWindow::LogicalSize() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(impl_->window, &w, &h);
   return {w, h};
+}
+
+float SdlWindow::DisplayDpi() const {
+  constexpr float kUnknown = 320.0f;
+  if (impl_->window == nullptr) return kUnknown;
+  const int display = SDL_GetWindowDisplayIndex(impl_->window);
+  float diagonal = 0.0f;
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || diagonal <= 0.0f) return kUnknown;
+  return diagonal;
 }
 
 bool SdlWindow::HasGlContext() const { return impl_->context != nullptr; }

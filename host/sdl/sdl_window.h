@@ -20,6 +20,9 @@ struct WindowSettings {
   std::string title = "drawfight";
   glm::ivec2 size{720, 1280};  ///< logical size (points); the drawable may be larger on high-dpi screens
   bool vsync = true;
+  /// Frames per second a window keeps to when vsync is off or unavailable
+  /// (a fast machine would otherwise spin); 0: no cap.
+  int frameCap = 60;
 };
 
 /// What the platform reported since the last poll.
@@ -42,7 +45,8 @@ class SdlWindow {
 
   /// Drains the platform's event queue. Call once per frame.
   WindowEvents PollEvents();
-  /// Shows the finished frame (waits for vsync in a real window).
+  /// Shows the finished frame (waits for vsync in a real window, or keeps to
+  /// the frame cap without it).
   void Present();
   /// Seconds of game time for this frame: measured and clamped in a window
   /// (after a focus return the first frame counts as 1/60 s), exactly 1/60 s
@@ -53,6 +57,9 @@ class SdlWindow {
   glm::ivec2 DrawableSize() const;
   /// Window size in points.
   glm::ivec2 LogicalSize() const;
+  /// Dots per inch of the display the window is on, as the platform reports
+  /// it; the phone reference (320) when it does not say.
+  float DisplayDpi() const;
   bool HasGlContext() const;
   bool Focused() const { return focused_; }
   DisplayMode Mode() const { return mode_; }
@@ -62,6 +69,7 @@ class SdlWindow {
   SdlWindow();
   std::unique_ptr<Impl> impl_;
   DisplayMode mode_ = DisplayMode::None;
+  double capSeconds_ = 0.0;  // minimum seconds between presents; 0 with vsync
   bool focused_ = true;
 };
 

@@ -1,5 +1,7 @@
 #include "host/ui_button.h"
 
+#include "host/ui_canvas_group.h"
+
 namespace host {
 
 void Button::Awake() {
@@ -11,6 +13,8 @@ UiGraphic* Button::Target() const {
   return o ? o->GetComponent<UiGraphic>() : nullptr;
 }
 
+bool Button::IsInteractable() const { return interactable && GroupStateOf(Object()).interactable; }
+
 void Button::OnDisable() {
   pressed_ = false;
   hovered_ = false;
@@ -21,7 +25,7 @@ void Button::OnDisable() {
 void Button::LateUpdate() {
   UiGraphic* g = Target();
   if (g == nullptr) return;
-  if (!interactable) {
+  if (!IsInteractable()) {
     g->tint = disabledColor;
   } else if (pressed_) {
     g->tint = pressedColor;
@@ -38,14 +42,14 @@ std::size_t Button::AddListener(std::function<void()> listener) {
 }
 
 void Button::Click() {
-  if (!interactable || !IsActiveAndEnabled()) return;
+  if (!IsInteractable() || !IsActiveAndEnabled()) return;
   // A listener may add listeners or destroy the button: call a copy.
   const auto listeners = listeners_;
   for (const auto& listener : listeners)
     if (listener) listener();
 }
 
-void Button::OnPointerDown(const UiPointerEvent&) { pressed_ = interactable; }
+void Button::OnPointerDown(const UiPointerEvent&) { pressed_ = IsInteractable(); }
 void Button::OnPointerUp(const UiPointerEvent&) { pressed_ = false; }
 void Button::OnPointerEnter(const UiPointerEvent&) { hovered_ = true; }
 void Button::OnPointerExit(const UiPointerEvent&) { hovered_ = false; }

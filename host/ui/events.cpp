@@ -55,8 +55,11 @@ UiGraphic* UiEventSystem::Raycast(HostContext& context, glm::vec2 screen) {
   // The top-most canvas first; inside a canvas the graphic drawn last is on top.
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     UiGraphic* top = nullptr;
-    ForEachGraphic(**it, [&](UiGraphic& g, glm::vec4 rect, glm::vec4 clip) {
-      if (g.raycastTarget && Inside(screen, clip) && g.Hits(screen, rect)) top = &g;
+    ForEachGraphic(**it, [&](UiGraphic& g, const UiDrawState& state) {
+      if (g.raycastTarget && state.group.blocksRaycasts && Inside(screen, state.clip) &&
+          g.Hits(screen, state.screenRect)) {
+        top = &g;
+      }
     });
     if (top) return top;
   }

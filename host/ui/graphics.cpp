@@ -90,6 +90,16 @@ void PaintRadial(UiPainter& painter, glm::vec4 rect, int origin, float amount, b
   }
 }
 
+// The part of `rect` a horizontal or vertical fill of `amount` covers.
+glm::vec4 LinearFillRect(glm::vec4 rect, FillMethod method, int origin, float amount) {
+  if (method == FillMethod::Horizontal) {
+    const float w = rect.z * amount;
+    return {origin == 1 ? rect.x + rect.z - w : rect.x, rect.y, w, rect.w};
+  }
+  const float h = rect.w * amount;
+  return {rect.x, origin == 1 ? rect.y + rect.w - h : rect.y, rect.z, h};
+}
+
 }  // namespace
 
 bool UiGraphic::Hits(glm::vec2 p, glm::vec4 r) const {
@@ -115,6 +125,9 @@ void UiImage::Paint(UiPainter& painter, glm::vec4 rect) {
       const float a = std::clamp(fillAmount, 0.0f, 1.0f);
       if (fillMethod == FillMethod::Radial360) {
         PaintRadial(painter, rect, fillOrigin, a, fillClockwise, c, texture);
+      } else if (border != glm::vec4(0.0f) && texture.Valid()) {
+        // A bar: the nine-slice shape shortened to the amount, so its round ends stay round.
+        PaintSliced(painter, LinearFillRect(rect, fillMethod, fillOrigin, a), border, borderScale, c, texture);
       } else if (fillMethod == FillMethod::Horizontal) {
         const bool fromRight = fillOrigin == 1;
         const float w = rect.z * a;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/ui_rect_transform.h"
+#include "host/ui_safe_area.h"
 
 namespace host {
 namespace {
@@ -149,6 +150,8 @@ void ContentSizeFitter::Fit() {
 
 void ApplyLayout(SceneObject& root) {
   if (!root.ActiveSelf()) return;
+  // The safe area first: it sizes the rectangle the children are laid out in.
+  if (auto* safe = root.GetComponent<SafeArea>(); safe && safe->Enabled()) safe->Fit();
   // Children first: a fitted child has its size before its parent's group places it.
   for (size_t i = 0; i < root.ChildCount(); ++i) ApplyLayout(root.Child(i));
   if (auto* fitter = root.GetComponent<ContentSizeFitter>(); fitter && fitter->Enabled()) fitter->Fit();

@@ -93,6 +93,11 @@ void RegisterUiComponents(ComponentRegistry& registry) {
       .Field("decelerationRate", Own<ScrollRect>(&ScrollRect::decelerationRate))
       .Field("clamped", Own<ScrollRect>(&ScrollRect::clamped));
   registry.Register<RectMask2D>("RectMask2D");
+  registry.Register<CanvasGroup>("CanvasGroup")
+      .Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+  registry.Register<SafeArea>("SafeArea");
   registry.Register<RoutineRunner>("RoutineRunner").Field("unscaledTime", Own<RoutineRunner>(&RoutineRunner::unscaledTime));
 }
 

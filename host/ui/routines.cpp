@@ -78,8 +78,11 @@ void RoutineRunner::Update() {
   std::vector<Task> tasks;
   tasks.swap(running_);
   std::vector<Task> kept;
+  const std::uint64_t stops = stops_;
   for (std::size_t i = 0; i < count; ++i)
     if (Step(tasks[i], dt)) kept.push_back(std::move(tasks[i]));
+  // A routine that deactivated this object (or stopped the runner) drops the others too.
+  if (stops_ != stops) kept.clear();
   // Append the survivors before the routines started meanwhile (in running_ now).
   for (Task& t2 : running_) kept.push_back(std::move(t2));
   running_ = std::move(kept);

@@ -68,28 +68,29 @@ static float CanvasScaleOf(const Component& c) {
 void ScrollRect::OnBeginDrag(const UiPointerEvent&) {
   dragging_ = true;
   velocity_ = glm::vec2(0.0f);
-  lastDragTime_ = HostContext::Current().time.unscaledTime;
+  frameMove_ = glm::vec2(0.0f);
 }
 
 void ScrollRect::OnDrag(const UiPointerEvent& e) {
   const glm::vec2 delta = e.delta / CanvasScaleOf(*this);
   MoveContent(delta);
-  // The release velocity is the last movement over the time it took (at least one frame).
-  const double now = HostContext::Current().time.unscaledTime;
-  const float dt = static_cast<float>(std::max(now - lastDragTime_, 1.0 / 60.0));
-  const glm::vec2 v = delta / dt;
-  velocity_ = glm::mix(velocity_, v, 0.5f);
-  lastDragTime_ = now;
+  frameMove_ += delta;
 }
 
 void ScrollRect::OnEndDrag(const UiPointerEvent&) { dragging_ = false; }
 
 void ScrollRect::LateUpdate() {
-  if (dragging_ || !inertia) {
-    if (!inertia) velocity_ = glm::vec2(0.0f);
+  const float dt = HostContext::Current().time.unscaledDeltaTime;
+  if (!inertia) {
+    velocity_ = glm::vec2(0.0f);
     return;
   }
-  const float dt = HostContext::Current().time.unscaledDeltaTime;
+  if (dragging_) {
+    // Smoothed over about a tenth of a second, so one jittery frame does not decide the glide.
+    if (dt > 0) velocity_ = glm::mix(velocity_, frameMove_ / dt, std::min(dt * 10.0f, 1.0f));
+    frameMove_ = glm::vec2(0.0f);
+    return;
+  }
   if (glm::length(velocity_) < 1.0f) {
     velocity_ = glm::vec2(0.0f);
     return;

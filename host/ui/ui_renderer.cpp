@@ -15,6 +15,8 @@ class UiRenderer::Painter final : public UiPainter {
     scale_ = scale;
   }
   void SetClip(glm::vec4 clip) { clip_ = clip; }
+  /// The canvas groups' alpha, multiplied into everything painted next.
+  void SetAlpha(float alpha) { alpha_ = alpha; }
 
   float Scale() const override { return scale_; }
   TextureHandle Sprite(const std::string& path) override { return scene_.SpriteTexture(path); }
@@ -29,6 +31,7 @@ class UiRenderer::Painter final : public UiPainter {
     for (const GlyphQuad& q : layout.quads) Quad({q.position, q.size}, q.uvRect, q.color, Atlas());
   }
   void Quad(glm::vec4 rect, glm::vec4 uv, glm::vec4 color, TextureHandle texture) override {
+    color.a *= alpha_;
     if (rect.z <= 0 || rect.w <= 0 || color.a <= 0) return;
     OverlayItem item;
     item.position = {rect.x, rect.y};
@@ -41,6 +44,7 @@ class UiRenderer::Painter final : public UiPainter {
   }
   void Triangle(const glm::vec2 (&points)[3], const glm::vec2 (&uvs)[3], glm::vec4 color,
                 TextureHandle texture) override {
+    color.a *= alpha_;
     if (color.a <= 0) return;
     OverlayItem item;
     item.triangle = true;
@@ -65,6 +69,7 @@ class UiRenderer::Painter final : public UiPainter {
   RenderFrame* frame_ = nullptr;
   float scale_ = 1.0f;
   glm::vec4 clip_{0, 0, -1, -1};
+  float alpha_ = 1.0f;
   bool glyphsUsed_ = false;
 };
 
@@ -78,9 +83,11 @@ UiRenderer::~UiRenderer() = default;
 void UiRenderer::AppendOverlay(RenderFrame& frame) {
   for (Canvas* canvas : CanvasesInDrawOrder(context_)) {
     painter_->Begin(frame, canvas->ScaleFactor());
-    ForEachGraphic(*canvas, [&](UiGraphic& g, glm::vec4 rect, glm::vec4 clip) {
-      painter_->SetClip(clip);
-      g.Paint(*painter_, rect);
+    ForEachGraphic(*canvas, [&](UiGraphic& g, const UiDrawState& state) {
+      if (state.group.alpha <= 0.0f) return;
+      painter_->SetClip(state.clip);
+      painter_->SetAlpha(state.group.alpha);
+      g.Paint(*painter_, state.screenRect);
     });
   }
   painter_->End();

@@ -13,16 +13,23 @@ glm::vec4 Intersect(glm::vec4 a, glm::vec4 b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Visit(SceneObject& object, glm::vec4 clip,
-           const std::function<void(UiGraphic&, glm::vec4, glm::vec4)>& visit) {
+void Visit(SceneObject& object, UiDrawState state, const std::function<void(UiGraphic&, const UiDrawState&)>& visit) {
   if (!object.ActiveSelf() || object.IsDestroyed()) return;
   RectTransform* rect = object.GetComponent<RectTransform>();
   if (rect == nullptr) return;  // a plain object under a canvas draws nothing, nor does its subtree
-  const glm::vec4 screen = rect->ScreenRect();
+  for (const CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
+    if (!g->Enabled()) continue;
+    state.group.alpha *= g->alpha;
+    state.group.interactable = state.group.interactable && g->interactable;
+    state.group.blocksRaycasts = state.group.blocksRaycasts && g->blocksRaycasts;
+  }
+  state.screenRect = rect->ScreenRect();
   for (UiGraphic* g : object.GetComponents<UiGraphic>())
-    if (g->Enabled()) visit(*g, screen, clip);
-  if (RectMask2D* mask = object.GetComponent<RectMask2D>(); mask && mask->Enabled()) clip = Intersect(clip, screen);
-  for (size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), clip, visit);
+    if (g->Enabled()) visit(*g, state);
+  if (RectMask2D* mask = object.GetComponent<RectMask2D>(); mask && mask->Enabled()) {
+    state.clip = Intersect(state.clip, state.screenRect);
+  }
+  for (size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), state, visit);
 }
 
 }  // namespace
@@ -38,9 +45,9 @@ std::vector<Canvas*> CanvasesInDrawOrder(HostContext& context) {
   return canvases;
 }
 
-void ForEachGraphic(Canvas& canvas, const std::function<void(UiGraphic&, glm::vec4, glm::vec4)>& visit) {
+void ForEachGraphic(Canvas& canvas, const std::function<void(UiGraphic&, const UiDrawState&)>& visit) {
   ApplyLayout(canvas.Object());
-  Visit(canvas.Object(), glm::vec4(0, 0, -1, -1), visit);
+  Visit(canvas.Object(), UiDrawState{}, visit);
 }
 
 }  // namespace host

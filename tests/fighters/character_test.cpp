@@ -91,7 +91,9 @@ TEST_P(Falling, BelowMinusThreeTheFighterIsOut) {
   f.player->ManualUpdate(f.data);
   EXPECT_EQ(f.player->killed, GetParam().falls);
   EXPECT_EQ(f.player->hp <= 0.f, GetParam().falls);
-  if (GetParam().falls) EXPECT_EQ(f.PlayerRig().Animator()->GetNextAnimatorStateInfo(0).name, "Falling");
+  if (GetParam().falls) {
+    EXPECT_EQ(f.PlayerRig().Animator()->GetNextAnimatorStateInfo(0).name, "Falling");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, Falling, ::testing::Values(FallCase{-3.01f, true}, FallCase{-3.f, false}, FallCase{0.f, false}));

@@ -86,6 +86,39 @@ INSTANTIATE_TEST_SUITE_P(
                     LengthCase{"ダメージ1", 0.3f, 1.5f},  // waited on to 0.8, standing again
                     LengthCase{"ダメージ2", 0.5f, 2.f}));
 
+// The choreographies cut (not fade) from a standing fighter into these states
+// at these times; a start pose away from the guard would jump on screen and
+// jerk the puppet's joints.
+struct CutCase {
+  const char* name;
+  float startSeconds;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class SkillAnimatorCuts : public testing::TestWithParam<CutCase> {};
+
+TEST_P(SkillAnimatorCuts, StartInTheGuardOfIdle) {
+  const auto controller = SkillAnimator();
+  ASSERT_NE(controller, nullptr);
+  const AnimatorState* state = controller->FindState(GetParam().name);
+  ASSERT_NE(state, nullptr);
+  const Pose guard = controller->FindState("Idle")->clip->Sample(0.f);
+  const Pose start = state->clip->Sample(GetParam().startSeconds);
+  for (const auto& info : kHumanBones) {
+    const float dot = std::min(1.f, std::abs(glm::dot(guard.rotation(info.bone), start.rotation(info.bone))));
+    EXPECT_LT(glm::degrees(2.f * std::acos(dot)), 5.f) << GetParam().name << " " << info.name;
+  }
+  EXPECT_LT(glm::distance(guard.hipsPosition, start.hipsPosition), 0.02f) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StatesPlayedFromStanding, SkillAnimatorCuts,
+    testing::Values(CutCase{"ためパンチ", 0.f}, CutCase{"ダブルパンチ", 0.f}, CutCase{"連続パンチ", 0.f},
+                    CutCase{"バックジャンプ", 0.f}, CutCase{"ジャンプハイキック", 0.16666667f},
+                    CutCase{"Garro_RPG_Fighter_Combo06_1", 0.f}, CutCase{"ジャンプ地面パンチ", 0.f},
+                    CutCase{"Garro_RPG_Fighter_Hit_Knockdown_edit", 0.f}));
+
 TEST(SkillAnimator, StartsInIdle) {
   Animator animator(SkillAnimator());
   EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Idle"));

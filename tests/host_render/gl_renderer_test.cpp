@@ -216,3 +216,67 @@ TEST_F(GlRendererTest, DynamicMeshFollowsItsUpdates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlRendererTest, ALowerRenderResolutionIsScaledUpToFillTheOutput) {
+  const glm::ivec2 half = size_ / 2;
+  renderer_->SetOutputSize(size_);
+  renderer_->SetScreenSize(half);
+  const host::MeshHandle cube = renderer_->CreateMesh(host::MakeBox({1, 1, 1}));
+  frame_.items = {{cube, Unlit({1, 0, 0, 1}), glm::mat4(1.0f)}};
+  // An overlay quad in the screen's (half-size) pixels: its top-right quarter.
+  frame_.overlay.push_back({glm::vec2(half) * 0.75f, glm::vec2(half) * 0.25f, {0, 0, 1, 1}, {0, 1, 0, 1}, {}});
+  const host::Image image = RenderAndRead();
+  ASSERT_EQ(image.width, size_.x) << "the picture the player sees is the output's size";
+  ASSERT_EQ(image.height, size_.y);
+  EXPECT_TRUE(Near(At(image, size_.x / 2, size_.y / 2), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(At(image, size_.x - 4, size_.y - 4), {0, 1, 0, 1}));
+  EXPECT_TRUE(Near(At(image, 4, 4), kSky));
+
+  renderer_->SetScreenSize(size_);  // back to full resolution: straight to the output again
+  frame_.overlay.clear();
+  EXPECT_TRUE(Near(At(RenderAndRead(), size_.x - 4, size_.y - 4), kSky));
+}
+
+}  // namespace
+
+#include "host/scene_render.h"
+#include "host/screen.h"
+#include "host/ui.h"
+
+namespace {
+
+TEST_F(GlRendererTest, ARawImageShowsWhatItsCameraRendersIntoATexture) {
+  host::ScopedHostContext context;
+  host::Screen::Of(context.Get()).size = size_;
+  host::SceneRenderer scene(context.Get(), *renderer_);
+  host::UiRenderer ui(context.Get(), scene);
+  scene.overlayPasses.push_back([&ui](host::RenderFrame& frame) { ui.AppendOverlay(frame); });
+
+  host::SceneObject& main = context->scene.CreateObject("Main");
+  main.SetPosition({0, 0, 5});
+  main.AddComponent<host::SceneCamera>().backgroundColor = kSky;
+  host::SceneObject& preview = context->scene.CreateObject("Preview");
+  auto& previewCamera = preview.AddComponent<host::SceneCamera>();
+  previewCamera.backgroundColor = {1, 0.5f, 0, 1};
+  previewCamera.targetTextureSize = {64, 64};
+
+  // A 200 x 200 canvas-unit picture at the lower left: 50 x 50 pixels on this quarter-size screen.
+  host::SceneObject& canvas = context->scene.CreateObject("Canvas");
+  canvas.AddComponent<host::RectTransform>();
+  canvas.AddComponent<host::Canvas>();
+  host::SceneObject& picture = canvas.CreateChild("Picture");
+  auto& rect = picture.AddComponent<host::RectTransform>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = glm::vec2(0.0f);
+  rect.sizeDelta = {200, 200};
+  picture.AddComponent<host::UiRawImage>().camera = &previewCamera;
+
+  scene.RenderScene();
+  const host::Image image = renderer_->ReadPixels();
+  EXPECT_TRUE(Near(At(image, 25, 25), {1, 0.5f, 0, 1}));
+  EXPECT_TRUE(Near(At(image, 80, 80), kSky));
+  context->scene.Clear();
+}
+
+}  // namespace

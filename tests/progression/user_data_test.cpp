@@ -97,6 +97,8 @@ const LoadCase kLoadCases[] = {
      false},
     {"huge beyond 64 bits", R"({"level":1e300,"coin":18446744073709551615})",
      {{"level", UserData::kMaxLevel}, {"coin", UserData::kMaxCoin}}, false},
+    {"growth levels out of range", R"({"playerHpLevel":2147483647,"playerAttackLevel":-4})",
+     {{"playerHpLevel", UserData::kMaxGrowthLevel}}, false},
     {"negative durations", R"({"interstitialDuration":-1,"firstTimeInterstitialDuration":-30})",
      nlohmann::ordered_json::object(), false},
 };
@@ -109,7 +111,14 @@ TEST_F(UserDataLoad, SaveFileInputsGiveTheRepairedRecordAndLine) {
     int64_t errorsLogged = 0;
     {
       host::ScopedExpectErrors errors;
-      UserData user = UserData::Load(TestResourceExists);
+      // Only plain names ever reach a resource path: "Folder/Name", nothing more.
+      auto checkedExists = [](std::string_view path) {
+        EXPECT_EQ(path.find(".."), std::string_view::npos) << path;
+        EXPECT_EQ(path.find('/'), path.rfind('/')) << path;
+        EXPECT_EQ(path.find('\\'), std::string_view::npos) << path;
+        return TestResourceExists(path);
+      };
+      UserData user = UserData::Load(checkedExists);
       errorsLogged = errors.Count();
       EXPECT_EQ(user.ToJsonText(), LineWith(c.expected));
     }
@@ -183,6 +192,9 @@ TEST_F(UserDataSave, NoStorageIsAnErrorNotASilentSuccess) {
   host::ScopedExpectErrors errors;
   EXPECT_FALSE(UserData().Save());
   EXPECT_EQ(errors.Count(), 1);
+  // A boot without storage plays on with a new record, kept in memory.
+  EXPECT_EQ(UserData::Load(TestResourceExists).ToJsonText(), kFirstLaunchLine);
+  EXPECT_EQ(errors.Count(), 2);
 }
 
 TEST_F(UserDataSave, LevelClearAndDelete) {

@@ -1,4 +1,5 @@
 #include "stroke/InputScript.h"
+#include "stroke/StrokeScript.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,38 @@ TEST(InputScript, ReferencePixelsScaleToTheScreen) {
   EXPECT_EQ(glm::vec2(720.f, 1280.f), ReferenceToScreen({360.f, 640.f}, {1440, 2560}));
   EXPECT_EQ(glm::vec2(360.f, 640.f), ScreenToReference({720.f, 1280.f}, {1440, 2560}));
   EXPECT_EQ(glm::vec2(5.f, 6.f), ReferenceToScreen({5.f, 6.f}, {0, 0}));
+}
+
+}  // namespace
+}  // namespace drawfight
+
+namespace drawfight {
+namespace {
+
+// Strokes the camera cannot place, or no finger at all, give no events
+// rather than a press that never ends or points at infinity.
+TEST(StrokeScript, UnplaceableStrokesGiveNoEvents) {
+  ScreenView view;
+  view.camera.LookAt({0.f, 1.f, 8.f}, {0.f, 1.f, 0.f});
+  StrokeScriptRequest request;
+  request.finger = {{0, 0, 0}, {0.5f, 0, 0}};
+  request.pressScreen = {100.f, 200.f};
+
+  request.markerWorld = {0.f, 1.f, 20.f};  // behind the camera
+  EXPECT_TRUE(ScriptStroke(request, view).empty());
+
+  request.markerWorld = {0.f, 1.f, 0.f};
+  request.finger.clear();
+  EXPECT_TRUE(ScriptStroke(request, view).empty());
+
+  // A point of the figure that cannot be placed is left out; the stroke
+  // still ends with a release where the finger last was.
+  request.finger = {{0, 0, 0}, {0.5f, 0, 0}, {std::nanf(""), 0, 0}};
+  const std::vector<ScriptedPointerEvent> events = ScriptStroke(request, view);
+  ASSERT_EQ(3u, events.size());
+  EXPECT_EQ(host::PointerEvent::Kind::Up, events.back().kind);
+  EXPECT_EQ(events[1].x, events.back().x);
+  EXPECT_EQ(request.firstFrame + 3, events.back().frame);
 }
 
 }  // namespace

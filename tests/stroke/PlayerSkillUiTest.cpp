@@ -7,6 +7,7 @@
 
 #include "host/instantiate.h"
 #include "host/log.h"
+#include "host/ui.h"
 #include "stroke/StrokeComponents.h"
 #include "tests/stroke/StandInFighter.h"
 
@@ -22,6 +23,7 @@ class PlayerSkillUiTest : public ::testing::Test {
 
   void SetUp() override {
     RegisterStrokeComponents(context->registry);
+    host::RegisterUiComponents(context->registry);
     host::HumanoidAvatar::Register(context->registry);
     puppet = &testing::MakeStandInPuppet(context->scene, "Puppet", glm::vec3(0.f));
     markers = host::Instantiate(context->Templates(), PlayerSkillUi::kTemplate, nullptr);
@@ -61,6 +63,13 @@ TEST_F(PlayerSkillUiTest, MarkersSitOnTheirBonesOnScreen) {
     EXPECT_EQ(glm::vec2(96.f, 96.f), marker.Look().size);
     ASSERT_NE(nullptr, marker.ImageObject());
     EXPECT_EQ(glm::vec3(0.75f), marker.ImageObject()->LocalScale());
+    // The canvas image draws that look and leaves the finger to the input surface.
+    const host::UiImage* shown = marker.ImageObject()->GetComponent<host::UiImage>();
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ(PlayerSkillUi::kDefaultSprite, shown->sprite);
+    EXPECT_EQ(glm::vec4(0, 0, 0, 1), shown->color);
+    EXPECT_FALSE(shown->raycastTarget);
+    EXPECT_EQ(glm::vec2(96.f, 96.f), marker.ImageObject()->GetComponent<host::RectTransform>()->Size());
   }
   // The feet are below the hands on the screen.
   EXPECT_LT(Marker("RightFoot").ScreenPosition().y, Marker("RightHand").ScreenPosition().y);
@@ -86,7 +95,7 @@ TEST_F(PlayerSkillUiTest, MarkerWithoutABoneNeverMovesNorChangesLook) {
     SCOPED_TRACE(static_cast<int>(type));
     PlayerSkillUi& marker = Marker("LeftHand");
     marker.boneType = type;
-    marker.Object().SetPosition(glm::vec3(5.f, 6.f, 0.f));
+    marker.SetScreenPosition({5.f, 6.f});
     marker.StartLevel(puppet, view);
     marker.pointerDown = true;
     marker.ManualLateUpdate(view);
@@ -109,7 +118,7 @@ TEST_F(PlayerSkillUiTest, NearestMarkerToThePress) {
   std::vector<host::Ref<PlayerSkillUi>> all = All();
   ASSERT_EQ(4u, all.size());
   const std::vector<glm::vec3> at{{100, 100, 0}, {200, 100, 0}, {100, 300, 0}, {300, 300, 0}};
-  for (std::size_t i = 0; i < all.size(); ++i) all[i]->Object().SetPosition(at[i]);
+  for (std::size_t i = 0; i < all.size(); ++i) all[i]->SetScreenPosition(glm::vec2(at[i]));
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     const char* name;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "host/log.h"
+#include "progression/master_data.h"
 #include "stroke/SkillLibrary.h"
 
 namespace drawfight {
@@ -94,16 +95,21 @@ TEST(SkillTrigger, EveryTriggerFileIsRecognisedAsItsOwnSkill) {
     ASSERT_NE(nullptr, skill);
     EXPECT_EQ(trigger->animationName, skill->animationName);
   }
-  // The names the preview, the tutorial and every enemy timing row load.
-  for (const char* needed :
-       {"Run", "JumpHighKick", "ChargePunch", "JumpGroundPunch", "BackJump", "ReverseRollingKick", "ContinuousPunch",
-        "Upper", "JumpRollingKick", "Demo", "JumpHightKick1", "JumpHightKick2", "JumpHightKick3", "JumpHightKick4",
-        "JumpHightKick5star", "JumpHightKick6arrow", "JumpHightKick7m", "TamePunch", "ReverseRollingKick_2",
-        "ReverseRollingKick3", "ReverseRollingKick5M", "ReverseRollingKick6E", "ReverseRollingKick7B",
-        "ReverseRollingKick8triangle", "ReverseRollingKick10T", "DoublePunch", "JumpHammer", "CometPunch",
-        "CometPunch2star"}) {
-    EXPECT_TRUE(names.count(needed)) << needed;
+  // The names the preview and the tutorial load (a skill's English name, and
+  // the tutorial's "Demo"), and every enemy timing row, in every balance variant.
+  std::set<std::string> needed{"Demo"};
+  for (std::string_view variant : {progression::MasterData::kDefault, progression::MasterData::kToralMaster,
+                                   progression::MasterData::kToralMaster2}) {
+    progression::MasterData::Load(variant, {"旋風脚"});
+    for (const progression::SkillMaster& skill : progression::MasterData::skills) {
+      needed.insert(skill.englishSkillName);
+    }
+    for (const progression::EnemyAttackMaster& row : progression::MasterData::enemySkillTriggers) {
+      needed.insert(row.skillTriggerNames.begin(), row.skillTriggerNames.end());
+    }
   }
+  EXPECT_GT(needed.size(), 10u);
+  for (const std::string& name : needed) EXPECT_TRUE(names.count(name)) << name;
 }
 
 }  // namespace

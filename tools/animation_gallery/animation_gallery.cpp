@@ -1,6 +1,6 @@
 // animation_gallery OUTDIR [ASSETS_DIR]
 //
-// Every state of "Skills/SkillAnimator" played at once by a row of stick
+// Every state of "Skills/SkillAnimator" played at once by a row of shape-drawn
 // fighters in the game's own side view (fighting plane z = 0, every fighter
 // facing +x), through the real path: "Animator" components advanced by the
 // frame loop pose bone objects, capsules on those bones are drawn by the scene
@@ -12,13 +12,12 @@
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
-#define GLM_ENABLE_EXPERIMENTAL
-#include <glm/gtx/quaternion.hpp>
 
 #include "host/animator_component.h"
 #include "host/context.h"
 #include "host/format.h"
 #include "host/frame_loop.h"
+#include "host/humanoid_figure.h"
 #include "host/gl/gl_renderer.h"
 #include "host/image.h"
 #include "host/log.h"
@@ -34,69 +33,12 @@ namespace {
 constexpr glm::ivec2 kSize{1800, 340};
 constexpr float kSpacing = 1.6f;  // world units between fighters
 
-glm::vec4 ColourOf(const host::HumanBoneInfo& info) {
-  if (info.name.rfind("Left", 0) == 0) return {0.30f, 0.55f, 1.0f, 1.0f};
-  if (info.name.rfind("Right", 0) == 0) return {1.0f, 0.55f, 0.15f, 1.0f};
-  return {0.85f, 0.85f, 0.85f, 1.0f};
-}
-
-void AddShape(host::SceneObject& parent, const char* mesh, glm::vec3 position, glm::quat rotation, glm::vec3 scale,
-              glm::vec4 colour) {
-  host::SceneObject& shape = parent.CreateChild("Shape");
-  shape.SetLocalPosition(position);
-  shape.SetLocalRotation(rotation);
-  shape.SetLocalScale(scale);
-  auto& renderer = shape.AddComponent<host::MeshRenderer>();
-  renderer.SetPrimitive(mesh);
-  renderer.MaterialInstance().color = colour;
-}
-
-// A fighter's virtual body with a capsule along every bone, played by an animator.
-host::AnimatorComponent& BuildStickFighter(host::Scene& scene, float x, const std::string& stateName) {
+// A shape-drawn fighter at `x` on the fighting plane, facing +x, playing `stateName`.
+void BuildFighter(host::Scene& scene, float x, const std::string& stateName) {
   host::SceneObject& fighter = scene.CreateObject("Fighter " + stateName);
   fighter.SetLocalPosition({x, 0.f, 0.f});
   fighter.SetLocalRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));  // faces +x
-  host::SceneObject& body = fighter.CreateChild("VirtualBody");
-  std::vector<host::SceneObject*> objects(host::kHumanBoneCount, nullptr);
-  std::vector<std::string> paths(host::kHumanBoneCount);
-  for (int placed = 0; placed < host::kHumanBoneCount;) {  // parents first
-    for (const auto& info : host::kHumanBones) {
-      const int id = static_cast<int>(info.bone);
-      if (objects[id]) continue;
-      const bool isRoot = info.parent == host::HumanBone::LastBone;
-      host::SceneObject* parent = isRoot ? &body : objects[static_cast<int>(info.parent)];
-      if (!parent) continue;
-      objects[id] = &parent->CreateChild(std::string(info.name));
-      objects[id]->SetLocalPosition({info.restX, info.restY, info.restZ});
-      paths[id] = isRoot ? std::string(info.name) : paths[static_cast<int>(info.parent)] + "/" + std::string(info.name);
-      ++placed;
-      if (isRoot) continue;
-      // The limb from the parent joint to this one, drawn under the parent.
-      const glm::vec3 offset{info.restX, info.restY, info.restZ};
-      const float length = glm::length(offset);
-      const bool trunk = info.bone == host::HumanBone::LeftUpperLeg || info.bone == host::HumanBone::RightUpperLeg ||
-                         info.bone == host::HumanBone::LeftShoulder || info.bone == host::HumanBone::RightShoulder;
-      const bool middle = info.name.rfind("Left", 0) != 0 && info.name.rfind("Right", 0) != 0;
-      const float thickness = trunk || middle ? 0.16f : 0.11f;
-      const glm::quat along = glm::rotation(glm::vec3(0, 1, 0), offset / length);
-      AddShape(*parent, "Capsule", offset * 0.5f, along, {thickness, length * 0.5f, thickness},
-               trunk ? glm::vec4(0.85f, 0.85f, 0.85f, 1.f) : ColourOf(info));
-    }
-  }
-  host::SceneObject& head = *objects[static_cast<int>(host::HumanBone::Head)];
-  AddShape(head, "Sphere", {0.f, 0.11f, 0.f}, glm::quat(1, 0, 0, 0), glm::vec3(0.24f), {0.95f, 0.95f, 0.95f, 1});
-  AddShape(head, "Sphere", {0.f, 0.12f, 0.11f}, glm::quat(1, 0, 0, 0), glm::vec3(0.07f), {0.9f, 0.1f, 0.1f, 1});
-  for (auto hand : {host::HumanBone::LeftHand, host::HumanBone::RightHand})
-    AddShape(*objects[static_cast<int>(hand)], "Sphere", glm::vec3(0.f), glm::quat(1, 0, 0, 0), glm::vec3(0.12f),
-             ColourOf(host::HumanBoneInfoOf(hand)));
-
-  auto& avatar = body.AddComponent<host::HumanoidAvatar>();
-  avatar.bones = paths;
-  auto& animator = body.AddComponent<host::AnimatorComponent>();
-  animator.SetAvatar(&avatar);
-  animator.SetController("Skills/SkillAnimator");
-  animator.Play(stateName);
-  return animator;
+  host::BuildHumanoidFigure(fighter, "Skills/SkillAnimator").Play(stateName);
 }
 
 void BuildStage(host::Scene& scene, float width) {
@@ -145,7 +87,7 @@ int main(int argc, char** argv) {
   const float width = kSpacing * static_cast<float>(states.size());
   BuildStage(context->scene, width);
   for (std::size_t i = 0; i < states.size(); ++i) {
-    BuildStickFighter(context->scene, -0.5f * width + kSpacing * (static_cast<float>(i) + 0.5f), states[i].name);
+    BuildFighter(context->scene, -0.5f * width + kSpacing * (static_cast<float>(i) + 0.5f), states[i].name);
     std::printf("%zu\t%s\n", i + 1, states[i].name.c_str());
   }
 

@@ -42,6 +42,8 @@ const std::array<const char*, 5>* Glyph(char c) {
   if (c >= 'A' && c <= 'Z') return &letters[static_cast<std::size_t>(c - 'A')];
   if (c >= 'a' && c <= 'z') return &letters[static_cast<std::size_t>(c - 'a')];
   if (c == '%') return &percent;
+  static const std::array<const char*, 5> less{"  #", " # ", "#  ", " # ", "  #"};
+  if (c == '<') return &less;
   return nullptr;
 }
 
@@ -109,7 +111,9 @@ bool WriteConfusionChart(const std::string& path, const std::vector<ConfusionMat
         image.Fill(gridLeft + j * kCell, top + i * kCell, kCell, kCell, {200, 200, 200});
         image.Fill(gridLeft + j * kCell + 1, top + i * kCell + 1, kCell - 2, kCell - 2, colour);
         if (count > 0) {
-          const std::string text = std::to_string(static_cast<int>(share * 100.f + 0.5f));
+          // A few strokes out of hundreds still show: "<1", never "0".
+          const int rounded = static_cast<int>(share * 100.f + 0.5f);
+          const std::string text = rounded == 0 ? std::string("<1") : std::to_string(rounded);
           image.Text(gridLeft + j * kCell + (kCell - TextWidth(text)) / 2, top + i * kCell + kCell / 2 - 5, text,
                      {0, 0, 0});
         }

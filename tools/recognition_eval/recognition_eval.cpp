@@ -1,11 +1,13 @@
 // How well are people's strokes recognised? Draws human-like strokes of every
 // skill's figure (size, slant, speed, tremor, rounded corners, where the marker
 // stands and which way the fighter faces all vary), runs them through the
-// game's stroke capture (resampling every 0.1) and its recognition, and prints
+// game's stroke capture (whole-pixel touches cast back onto the fighting
+// plane, resampling every 0.1) and its recognition, and prints
 // per-skill accuracy and the confusion matrix for the starting skill set and
 // for all ten skills. Deterministic: a fixed seed.
 //
 //   recognition_eval [--strokes N] [--seed S] [--png path]
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "stroke/HumanStrokeGenerator.h"
 #include "stroke/SkillLibrary.h"
 #include "stroke/SkillShape.h"
+#include "stroke/ScreenView.h"
 #include "stroke/StrokeCapture.h"
 
 namespace {
@@ -41,8 +44,14 @@ const char* ShortLabel(std::string_view key) {
   return "?";
 }
 
-// The main camera of a level looks at the fighting plane from in front.
-glm::vec3 CameraFor(const glm::vec3& marker) { return glm::vec3(marker.x, 1.5f, -10.f); }
+// The main camera of a level looks at the fighting plane from in front, on
+// the portrait reference screen.
+drawfight::ScreenView CameraFor(const glm::vec3& marker) {
+  drawfight::ScreenView view;
+  view.camera.LookAt(glm::vec3(marker.x, 1.5f, 8.f), glm::vec3(marker.x, 1.f, 0.f));
+  view.screenSize = {720, 1280};
+  return view;
+}
 
 struct Evaluation {
   std::vector<std::string> keys;
@@ -77,13 +86,17 @@ Evaluation Evaluate(const std::vector<std::string>& keys, int strokesPerSkill, s
       const float direction = uniform() < 0.5f ? 1.f : -1.f;
       // Where the marker stands: the limb's place on a fighter somewhere on the stage.
       const glm::vec3 marker(-2.f + 4.f * uniform(), foot ? 0.05f + 0.2f * uniform() : 0.8f + 0.5f * uniform(), 0.f);
-      const glm::vec3 camera = CameraFor(marker);
+      const drawfight::ScreenView view = CameraFor(marker);
 
       capture.Press();
       for (const glm::vec3& p : hand.Draw(form)) {
         // The figure is drawn towards the opponent, whichever way the fighter faces.
         const glm::vec3 world = marker + glm::vec3(p.x * direction, p.y, 0.f);
-        capture.Hold(camera, world - camera, grounds);
+        // A touch arrives in whole pixels; the capture casts the camera's ray
+        // through it back onto the plane.
+        const glm::vec3 screen = view.WorldToScreen(world);
+        const host::Ray ray = view.ScreenRay(glm::vec2(std::round(screen.x), std::round(screen.y)));
+        capture.Hold(ray.origin, ray.direction, grounds);
       }
       capture.Release(direction, skillInputs, skillSearchInputs);
       const auto skill = library.GetSkill(skillSearchInputs, limb);

@@ -1,9 +1,11 @@
-// animation_sheets OUTDIR [ASSETS_DIR]
+// animation_sheets [--keys] OUTDIR [ASSETS_DIR]
 //
-// Draws every state of "Skills/SkillAnimator" as a contact sheet: the skeleton
-// at each key time of the clip (the poses its author set; evenly spaced times
-// when a clip has very many keys), seen from the fighter's right side (facing
-// right) on the top row and from the front on the bottom row.
+// Draws every state of "Skills/SkillAnimator" as a contact sheet headed by the
+// state's name: the skeleton at six evenly spaced times from the clip's start
+// to its end, seen from the fighter's right side (facing right, the game's
+// side view) on the top row and from the front on the bottom row. With
+// --keys the columns are the clip's key times instead (the poses its author
+// set; evenly spaced when a clip has very many keys).
 // Right limbs are orange, left limbs blue, the middle grey; a small dot in
 // front of the head shows where the face is. One PNG per state, named after
 // its clip (ASCII).
@@ -21,13 +23,15 @@
 #include "host/animation.h"
 #include "host/format.h"
 #include "host/log.h"
+#include "host/text.h"
 
 namespace {
 
 constexpr int kMaxColumns = 12;
+constexpr int kEvenColumns = 6;
 constexpr int kPanelWidth = 220;
 constexpr int kPanelHeight = 250;
-constexpr int kTitleHeight = 24;
+constexpr int kTitleHeight = 40;
 constexpr float kPixelsPerUnit = 100.f;
 
 struct Rgb {
@@ -79,6 +83,32 @@ class Canvas {
       const int qx1 = static_cast<int>(x + quad[8] * scale), qy1 = static_cast<int>(y + quad[9] * scale);
       Rect(qx0, qy0, qx1, qy1, c);
     }
+  }
+  // Text of any script through `font`, its top-left corner at (x, y).
+  void Text(host::Font& font, float x, float y, const std::string& text, float size, Rgb c) {
+    host::TextStyle style;
+    style.size = size;
+    // The layout counts y up from the bottom edge; the canvas counts rows down.
+    const host::TextLayout layout = font.Layout(text, style, {x, _height - y - size * 1.5f, 2000.f, size * 1.5f});
+    const host::Image& atlas = font.Atlas();
+    for (const host::GlyphQuad& quad : layout.quads) {
+      const int ax = static_cast<int>(std::lround(quad.uvRect.x * atlas.width));
+      const int ay = static_cast<int>(std::lround((1.f - quad.uvRect.w) * atlas.height));
+      const int w = static_cast<int>(std::lround(quad.size.x)), h = static_cast<int>(std::lround(quad.size.y));
+      const int sx = static_cast<int>(std::lround(quad.position.x));
+      const int sy = _height - static_cast<int>(std::lround(quad.position.y)) - h;
+      for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+          if (ax + col < atlas.width && ay + row < atlas.height)
+            Blend(sx + col, sy + row, c, atlas.Pixel(ax + col, ay + row)[3] / 255.f);
+    }
+  }
+  void Blend(int x, int y, Rgb c, float alpha) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height || alpha <= 0.f) return;
+    unsigned char* p = &_pixels[(y * _width + x) * 3];
+    p[0] = static_cast<unsigned char>(p[0] + (c.r - p[0]) * alpha);
+    p[1] = static_cast<unsigned char>(p[1] + (c.g - p[1]) * alpha);
+    p[2] = static_cast<unsigned char>(p[2] + (c.b - p[2]) * alpha);
   }
   bool WritePng(const std::string& path) const {
     return stbi_write_png(path.c_str(), _width, _height, 3, _pixels.data(), _width * 3) != 0;
@@ -155,9 +185,15 @@ void DrawSkeleton(Canvas& canvas, const host::Pose& pose, const View& view) {
   canvas.Disc(view.ScreenX(face), view.ScreenY(face), 3.5f, {220, 30, 30});
 }
 
+std::vector<float> EvenTimes(float length, int count) {
+  std::vector<float> times;
+  for (int i = 0; i < count; ++i) times.push_back(length * static_cast<float>(i) / static_cast<float>(count - 1));
+  return times;
+}
+
 // The clip's key times from start to end, or evenly spaced times when there
 // are more than fit on a sheet.
-std::vector<float> SheetTimes(const host::AnimationClip& clip) {
+std::vector<float> KeyTimes(const host::AnimationClip& clip) {
   std::vector<float> times{0.f, clip.length};
   for (const auto& track : clip.rotationKeys)
     for (const auto& key : track) times.push_back(key.time);
@@ -167,18 +203,19 @@ std::vector<float> SheetTimes(const host::AnimationClip& clip) {
   for (float t : times)
     if (t >= 0.f && t <= clip.length && (distinct.empty() || t - distinct.back() > 1e-3f)) distinct.push_back(t);
   if (distinct.size() <= static_cast<std::size_t>(kMaxColumns)) return distinct;
-  distinct.clear();
-  for (int i = 0; i < kMaxColumns; ++i) distinct.push_back(clip.length * static_cast<float>(i) / (kMaxColumns - 1));
-  return distinct;
+  return EvenTimes(clip.length, kMaxColumns);
 }
 
-bool DrawSheet(const host::AnimatorState& state, const std::string& path) {
+bool DrawSheet(const host::AnimatorState& state, bool keyTimes, host::Font& font, const std::string& path) {
   const host::AnimationClip& clip = *state.clip;
-  const std::vector<float> times = SheetTimes(clip);
+  const std::vector<float> times = keyTimes ? KeyTimes(clip) : EvenTimes(clip.length, kEvenColumns);
   const int columns = static_cast<int>(times.size());
   Canvas canvas(columns * kPanelWidth, kTitleHeight + 2 * kPanelHeight, {30, 32, 38});
-  canvas.Text(6, 5, host::Format("{0}  length {1} s{2}  speed {3}", clip.name, clip.length,
-                                 clip.loop ? "  loop" : "", state.speed), 2, {240, 240, 240});
+  canvas.Text(font, 8, 4, state.name, 26, {255, 255, 255});
+  const float infoX = 16.f + font.Measure(state.name, 26).x;
+  canvas.Text(infoX, 14, host::Format("{0}  length {1} s{2}  speed {3}{4}", clip.name, clip.length,
+                                      clip.loop ? "  loop" : "", state.speed, keyTimes ? "  (key times)" : ""),
+              2, {200, 200, 200});
   for (int row = 0; row < 2; ++row) {
     for (int column = 0; column < columns; ++column) {
       const float t = times[column];
@@ -198,12 +235,16 @@ bool DrawSheet(const host::AnimatorState& state, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: animation_sheets OUTDIR [ASSETS_DIR]\n");
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool keyTimes = !args.empty() && args.front() == "--keys";
+  if (keyTimes) args.erase(args.begin());
+  if (args.empty()) {
+    std::fprintf(stderr, "usage: animation_sheets [--keys] OUTDIR [ASSETS_DIR]\n");
     return 2;
   }
-  const std::string outDir = argv[1];
-  const std::string assetsDir = argc > 2 ? argv[2] : DRAWFIGHT_ASSETS_DIR;
+  const std::string outDir = args[0];
+  const std::string assetsDir = args.size() > 1 ? args[1] : DRAWFIGHT_ASSETS_DIR;
+  host::Font font;  // CJK: the state names are Japanese
   const auto controller =
       host::AnimatorController::Load("Skills/SkillAnimator", host::AnimatorController::AssetFolderReader(assetsDir));
   if (!controller) return 1;
@@ -211,7 +252,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const auto& state : controller->states()) {
     const std::string path = outDir + "/" + state.clip->name + ".png";
-    if (!DrawSheet(state, path)) {
+    if (!DrawSheet(state, keyTimes, font, path)) {
       host::Log::Error(host::Format("[animation_sheets] could not write {0}", path));
       ++failures;
       continue;
