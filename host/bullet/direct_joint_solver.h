@@ -28,7 +28,7 @@ class DirectJointSolver : public btSequentialImpulseConstraintSolver {
   void SolveGroup(const std::vector<int>& rows);
 
   // Scratch space kept between steps so that a step allocates nothing.
-  static constexpr int kBoundRounds = 30;
+  static constexpr int kBoundRounds = 4;
   std::vector<double> matrix_, vector_, work_, rhs_, impulse_;
   std::vector<int> free_;
   std::vector<char> atBound_;
