@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/common.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
@@ -143,6 +144,25 @@ struct Builder {
     return joint;
   }
 
+  /// The limb trail the skills switch on ("Hand_L_Trail", ...), off at first.
+  Json Trail(HumanBone bone) {
+    const bool hand = bone == HumanBone::LeftHand || bone == HumanBone::RightHand;
+    const bool left = bone == HumanBone::LeftHand || bone == HumanBone::LeftFoot;
+    const std::string name = std::string(hand ? "Hand_" : "Foot_") + (left ? "L" : "R") + "_Trail";
+    const glm::vec3 tip = hand ? glm::vec3(left ? 0.06f : -0.06f, 0.f, 0.f) : glm::vec3(0.f, -0.04f, 0.1f);
+    glm::vec3 c = ReadVec(family["sides"][side]["trim"]);
+    c = glm::mix(c, glm::vec3(1.f), 0.5f);
+    return Json{{"name", name},
+                {"position", Vec(tip)},
+                {"components", Json::array({{{"type", "TrailRenderer"},
+                                             {"time", 0.25},
+                                             {"emitting", false},
+                                             {"startWidth", 0.2},
+                                             {"endWidth", 0.0},
+                                             {"startColor", {c.x, c.y, c.z, 0.85}},
+                                             {"endColor", {c.x, c.y, c.z, 0.0}}}})}};
+  }
+
   bool HasExtra(const char* extra) const {
     for (const Json& e : family["extras"])
       if (e.get<std::string>() == extra) return true;
@@ -172,6 +192,12 @@ struct Builder {
       case HumanBone::RightLowerLeg:
         if (HasExtra("jointBalls"))
           children.push_back(Piece("Mesh_Joint", "Sphere", glm::vec3(0.f), glm::vec3(0.13f), Material("shoes")));
+        break;
+      case HumanBone::LeftHand:
+      case HumanBone::RightHand:
+      case HumanBone::LeftFoot:
+      case HumanBone::RightFoot:
+        children.push_back(Trail(bone));
         break;
       case HumanBone::Hips:
         if (HasExtra("belt"))
