@@ -52,6 +52,10 @@ bool InScreenshotSeries(const ProgramOptions& options, std::int64_t frame) {
   return options.screenshotEvery > 0 && frame % options.screenshotEvery == 0;
 }
 
+bool WantsPicture(const ProgramOptions& options, std::int64_t frame) {
+  return (!options.screenshot.empty() && frame == ScreenshotFrame(options)) || InScreenshotSeries(options, frame);
+}
+
 std::string SeriesFileName(const ProgramOptions& options, std::int64_t frame) {
   char name[32];
   std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));

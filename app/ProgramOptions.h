@@ -33,6 +33,8 @@ inline constexpr std::int64_t kFramesAfterScript = 120;
 std::int64_t ScreenshotFrame(const ProgramOptions& options);
 /// Whether frame `frame` (1-based) belongs to the --screenshot-every series.
 bool InScreenshotSeries(const ProgramOptions& options, std::int64_t frame);
+/// Whether frame `frame` (1-based) is saved as a picture (--screenshot or the series).
+bool WantsPicture(const ProgramOptions& options, std::int64_t frame);
 /// The file of a series picture: DIR/frame_000120.png.
 std::string SeriesFileName(const ProgramOptions& options, std::int64_t frame);
 

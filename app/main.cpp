@@ -54,10 +54,11 @@ void ApplyDisplaySize(Display& display, host::HostContext& context) {
   display.renderer->SetScreenSize(screen.size);
 }
 
-// The game may change its render resolution at any time (Screen::SetResolution).
+// The game may change its render resolution and multisampling at any time.
 void FollowRenderResolution(Display& display, host::HostContext& context) {
-  const glm::ivec2 size = host::Screen::Of(context).size;
-  if (display.renderer->ScreenSize() != size) display.renderer->SetScreenSize(size);
+  const host::Screen& screen = host::Screen::Of(context);
+  if (display.renderer->ScreenSize() != screen.size) display.renderer->SetScreenSize(screen.size);
+  display.renderer->SetMultisample(screen.antiAliasing);
 }
 
 bool OpenDisplay(const app::ProgramOptions& options, host::HostContext& context, Display& display) {
@@ -99,6 +100,26 @@ bool SavePicture(host::Renderer& renderer, const std::string& path) {
     std::filesystem::create_directories(file.parent_path(), ignored);
   }
   return host::SavePng(path, renderer.ReadPixels());
+}
+
+// Draws frame `frame` (1-based), saves the pictures asked for and shows it.
+// Headless, nobody sees a frame that is not saved, so only those are drawn
+// (rendering reads the scene and never changes it: the run is the same).
+// False when a picture could not be written.
+bool DrawFrame(const app::ProgramOptions& options, Display& display, host::HostContext& context,
+               std::int64_t frame) {
+  if (!display.renderer || (options.headless && !app::WantsPicture(options, frame))) return true;
+  FollowRenderResolution(display, context);
+  display.scene->RenderScene();
+  bool saved = true;
+  if (!options.screenshot.empty() && frame == app::ScreenshotFrame(options)) {
+    saved = SavePicture(*display.renderer, options.screenshot) && saved;
+  }
+  if (app::InScreenshotSeries(options, frame)) {
+    saved = SavePicture(*display.renderer, app::SeriesFileName(options, frame)) && saved;
+  }
+  display.window->Present();
+  return saved;
 }
 
 }  // namespace
@@ -163,18 +184,7 @@ int main(int argc, char** argv) {
     if (!PumpEvents(display, context, loop)) break;
     if (script) script->BeforeFrame(loop, context);
     loop.RunFrame();
-    if (!display.renderer) continue;
-    FollowRenderResolution(display, context);
-    display.scene->RenderScene();
-    if (!options.screenshot.empty() && frame == app::ScreenshotFrame(options) &&
-        !SavePicture(*display.renderer, options.screenshot)) {
-      exitCode = 1;
-    }
-    if (app::InScreenshotSeries(options, frame) &&
-        !SavePicture(*display.renderer, app::SeriesFileName(options, frame))) {
-      exitCode = 1;
-    }
-    display.window->Present();
+    if (!DrawFrame(options, display, context, frame)) exitCode = 1;
   }
   if (recorder) {
     std::string error;

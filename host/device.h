@@ -11,9 +11,12 @@ namespace host {
 
 class HostContext;
 
+/// The program's version as the build names it ("0.1.0").
+std::string ApplicationVersion();
+
 struct Device {
   std::string productName = "drawfight";
-  std::string version = "1.0.0";
+  std::string version = ApplicationVersion();
   /// Device language as an IETF tag ("zh-CN", "ja-JP", "en-US"); filled by the program.
   std::string language = "zh-CN";
   bool focused = true;

@@ -139,6 +139,10 @@ class Renderer {
   /// Sets the output's size. When it differs from the screen size, frames are
   /// drawn at the screen size and scaled up (or down) to it, filtered.
   virtual void SetOutputSize(glm::ivec2 /*size*/) {}
+  /// Samples per screen pixel (1 none, 2 or 4 smooth the edges); what the
+  /// device allows at most.
+  virtual int Multisample() const { return 1; }
+  virtual void SetMultisample(int /*samples*/) {}
 
   /// Draws the frame. Items with stale handles are skipped.
   virtual void Render(const RenderFrame& frame) = 0;

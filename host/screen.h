@@ -22,6 +22,9 @@ struct Screen {
   /// bars): x, y (bottom-left), width, height in pixels of `size`. A negative
   /// width means the whole screen.
   glm::vec4 safeArea{0.0f, 0.0f, -1.0f, -1.0f};
+  /// Samples per pixel the picture is drawn with: 1 (none), 2 or 4 smooth the
+  /// edges at a cost; the renderer keeps to what the device allows.
+  int antiAliasing = 1;
 
   /// The safe area in pixels, the whole screen when none is reported.
   glm::vec4 SafeRect() const;

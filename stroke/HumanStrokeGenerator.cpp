@@ -43,11 +43,14 @@ float HumanStrokeGenerator::Range(float low, float high) { return low + (high - 
 
 std::vector<glm::vec3> HumanStrokeGenerator::Draw(const std::vector<glm::vec2>& corners) {
   std::vector<glm::vec3> frames{glm::vec3(0.f)};
+  _lastDrawing = {};
   if (corners.size() < 2) return frames;
 
   // Size and slant of this drawing.
   const float scale = Range(_style.minScale, _style.maxScale);
-  const float angle = Range(-_style.maxRotationDegrees, _style.maxRotationDegrees) * kPi / 180.f;
+  const float slantDegrees = Range(-_style.maxRotationDegrees, _style.maxRotationDegrees);
+  _lastDrawing = {scale, slantDegrees};
+  const float angle = slantDegrees * kPi / 180.f;
   const float c = std::cos(angle), s = std::sin(angle);
   std::vector<glm::vec2> figure;
   for (const glm::vec2& p : corners) {

@@ -27,6 +27,12 @@ struct HumanStrokeStyle {
   float frameSeconds = 1.f / 60.f;  ///< one finger sample per frame
 };
 
+/// How one drawing came out: the size and slant it was drawn at.
+struct HumanStrokeDrawing {
+  float scale = 1.f;         ///< size factor of the figure
+  float slantDegrees = 0.f;  ///< rotation of the figure about its start, counter-clockwise
+};
+
 /// Draws figures as a finger would. Not thread-safe; deterministic for a
 /// deterministic `uniform`.
 class HumanStrokeGenerator {
@@ -44,11 +50,15 @@ class HumanStrokeGenerator {
 
   const HumanStrokeStyle& style() const { return _style; }
 
+  /// The size and slant of the last Draw (the defaults before the first).
+  const HumanStrokeDrawing& lastDrawing() const { return _lastDrawing; }
+
  private:
   float Range(float low, float high);
 
   Uniform _uniform;
   HumanStrokeStyle _style;
+  HumanStrokeDrawing _lastDrawing;
 };
 
 }  // namespace drawfight

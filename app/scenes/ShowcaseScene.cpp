@@ -8,6 +8,7 @@
 #include "app/DeveloperScenes.h"
 #include "host/format.h"
 #include "host/scene_render.h"
+#include "host/screen.h"
 #include "host/ui.h"
 
 namespace {
@@ -353,6 +354,7 @@ void BuildInterface(host::HostContext& context) {
 }
 
 void BuildShowcase(host::HostContext& context) {
+  host::Screen::Of(context).antiAliasing = 4;  // the finished look: smooth edges
   BuildStage(context);
   BuildInterface(context);
 }

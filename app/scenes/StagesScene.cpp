@@ -19,9 +19,28 @@ using host::SceneObject;
 
 constexpr int kFramesPerStage = 90;
 
-// The node with only the components the registry knows (the renderer's), recursively.
-Json DrawnPartsOf(const Json& node, const host::ComponentRegistry& registry) {
+// The node with only the components the registry knows (the renderer's),
+// recursively; a node made from a template (a prop) gets that template's
+// drawn parts inlined, its own fields and parts laid over them.
+Json DrawnPartsOf(const Json& node, host::HostContext& context, int depth = 0) {
+  const host::ComponentRegistry& registry = context.registry;
   Json out = node;
+  if (auto it = node.find("template"); it != node.end() && it->is_string() && depth < 8) {
+    const Json* base = context.resources.LoadJson(it->get<std::string>());
+    if (base && base->is_object()) {
+      Json merged = DrawnPartsOf(*base, context, depth + 1);
+      for (auto field = node.begin(); field != node.end(); ++field) {
+        if (field.key() == "template") continue;
+        if ((field.key() == "components" || field.key() == "children") && merged.contains(field.key()) &&
+            field->is_array()) {
+          for (const Json& part : *field) merged[field.key()].push_back(part);
+        } else {
+          merged[field.key()] = *field;
+        }
+      }
+      out = merged;
+    }
+  }
   if (auto it = out.find("components"); it != out.end() && it->is_array()) {
     Json kept = Json::array();
     for (const Json& c : *it)
@@ -30,7 +49,7 @@ Json DrawnPartsOf(const Json& node, const host::ComponentRegistry& registry) {
     *it = kept;
   }
   if (auto it = out.find("children"); it != out.end() && it->is_array()) {
-    for (Json& child : *it) child = DrawnPartsOf(child, registry);
+    for (Json& child : *it) child = DrawnPartsOf(child, context, depth);
   }
   return out;
 }
@@ -75,7 +94,7 @@ bool ShowStage(host::HostContext& context, int number) {
   const Json* stage = level ? Child(*level, "Stage") : nullptr;
   if (stage == nullptr) return false;
   SceneObject* root =
-      host::InstantiateJson(context.Templates(), DrawnPartsOf(*stage, context.registry), path, nullptr);
+      host::InstantiateJson(context.Templates(), DrawnPartsOf(*stage, context), path, nullptr);
   if (root == nullptr) return false;
   root->SetName("Shown Stage");
   const glm::vec3 player = Vec3(Child(*level, "Player"), "position", {-2.5f, 0, 0});

@@ -174,13 +174,15 @@ void Report(benchmark::State& state, const host::RenderStats& stats) {
   state.counters["triangles"] = stats.triangles;
 }
 
-// A whole frame: the game's frame loop, building the frame, drawing it and presenting it.
+// A whole frame: the game's frame loop, building the frame, drawing it and
+// presenting it, with 1 or 4 samples per pixel (the argument).
 void BM_LevelFrame(benchmark::State& state) {
   Level level;
   if (!level.Open()) {
     state.SkipWithError("no offscreen GLES 3.0 context");
     return;
   }
+  level.renderer->SetMultisample(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     level.loop->RunFrame();
     level.scene->RenderScene();
@@ -188,7 +190,7 @@ void BM_LevelFrame(benchmark::State& state) {
   }
   Report(state, level.renderer->LastStats());
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LevelFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // Only the scene side: turning the scene and the interface into a frame description (no drawing).
 void BM_BuildFrameDescription(benchmark::State& state) {

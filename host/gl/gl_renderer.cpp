@@ -77,6 +77,8 @@ class GlRenderer final : public Renderer {
   void SetScreenSize(glm::ivec2 size) override { screenSize_ = size; }
   glm::ivec2 OutputSize() const override { return outputSize_; }
   void SetOutputSize(glm::ivec2 size) override { outputSize_ = size; }
+  int Multisample() const override { return samples_; }
+  void SetMultisample(int samples) override { samples_ = std::clamp(samples, 1, maxSamples_); }
   void Render(const RenderFrame& frame) override;
   Image ReadPixels(TextureHandle target) override;
   RenderStats LastStats() const override { return stats_; }
@@ -96,12 +98,18 @@ class GlRenderer final : public Renderer {
   GLuint ScreenFramebuffer();
   void ReleaseScaledTarget();
   void PresentScaled();
+  void ClearUnpaintedScreen(const RenderFrame& frame);
 
   glm::ivec2 screenSize_;
   glm::ivec2 outputSize_;
-  // Where frames are drawn while the screen size differs from the output's.
-  GLuint scaledFramebuffer_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
-  glm::ivec2 scaledSize_{0};
+  // Where frames are drawn while they cannot go straight to the output (a
+  // lower resolution, or multisampling), and where multisampled ones resolve.
+  GLuint drawFramebuffer_ = 0, drawColor_ = 0, drawDepth_ = 0;
+  GLuint resolveFramebuffer_ = 0, resolveColor_ = 0;
+  glm::ivec2 targetSize_{0};
+  int targetSamples_ = 0;
+  int samples_ = 1;
+  int maxSamples_ = 1;
   std::vector<MeshSlot> meshes_;
   std::vector<TextureSlot> textures_;
   GlProgram surface_, shadow_, overlay_;
@@ -140,51 +148,87 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::ReleaseScaledTarget() {
-  if (scaledFramebuffer_) glDeleteFramebuffers(1, &scaledFramebuffer_);
-  if (scaledColor_) glDeleteRenderbuffers(1, &scaledColor_);
-  if (scaledDepth_) glDeleteRenderbuffers(1, &scaledDepth_);
-  scaledFramebuffer_ = scaledColor_ = scaledDepth_ = 0;
-  scaledSize_ = glm::ivec2(0);
+  const GLuint framebuffers[2] = {drawFramebuffer_, resolveFramebuffer_};
+  const GLuint renderbuffers[3] = {drawColor_, drawDepth_, resolveColor_};
+  glDeleteFramebuffers(2, framebuffers);
+  glDeleteRenderbuffers(3, renderbuffers);
+  drawFramebuffer_ = resolveFramebuffer_ = drawColor_ = drawDepth_ = resolveColor_ = 0;
+  targetSize_ = glm::ivec2(0);
+  targetSamples_ = 0;
 }
 
-// The framebuffer that stands for the screen: the default one at full
-// resolution, else a target of the screen's size that PresentScaled blits out.
+namespace {
+
+// A framebuffer of renderbuffers: colour (RGBA8) and, when `depth` is not null, a 24-bit depth buffer.
+GLuint MakeTarget(glm::ivec2 size, int samples, GLuint& color, GLuint* depth) {
+  glGenRenderbuffers(1, &color);
+  glBindRenderbuffer(GL_RENDERBUFFER, color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, size.x, size.y);
+  GLuint framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  if (depth) {
+    glGenRenderbuffers(1, depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, *depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, size.x,
+                                     size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, *depth);
+  }
+  return framebuffer;
+}
+
+}  // namespace
+
+// The framebuffer that stands for the screen: the default one when frames go
+// straight out (full resolution, one sample), else a target of the screen's
+// size (multisampled when asked) that PresentScaled resolves and scales out.
 GLuint GlRenderer::ScreenFramebuffer() {
-  if (screenSize_ == outputSize_) {
-    if (scaledFramebuffer_) ReleaseScaledTarget();
+  if (screenSize_ == outputSize_ && samples_ <= 1) {
+    if (drawFramebuffer_) ReleaseScaledTarget();
     return 0;
   }
-  if (scaledFramebuffer_ && scaledSize_ == screenSize_) return scaledFramebuffer_;
+  if (drawFramebuffer_ && targetSize_ == screenSize_ && targetSamples_ == samples_) return drawFramebuffer_;
   ReleaseScaledTarget();
-  glGenRenderbuffers(1, &scaledColor_);
-  glBindRenderbuffer(GL_RENDERBUFFER, scaledColor_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, screenSize_.x, screenSize_.y);
-  glGenRenderbuffers(1, &scaledDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, screenSize_.x, screenSize_.y);
-  glGenFramebuffers(1, &scaledFramebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, scaledFramebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    Log::Error("[GlRenderer.ScreenFramebuffer] no target for the scaled resolution; drawing at full size");
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    ReleaseScaledTarget();
-    screenSize_ = outputSize_;
-    return 0;
+  drawFramebuffer_ = MakeTarget(screenSize_, samples_, drawColor_, &drawDepth_);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (samples_ > 1) {
+    // A multisampled picture is resolved into a plain one first: the window's
+    // own format may differ, and multisampled copies need equal formats and sizes.
+    resolveFramebuffer_ = MakeTarget(screenSize_, 1, resolveColor_, nullptr);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  scaledSize_ = screenSize_;
-  return scaledFramebuffer_;
+  if (!complete) {
+    Log::Error("[GlRenderer.ScreenFramebuffer] no target for the resolution or multisampling asked for; "
+               "drawing straight to the output");
+    ReleaseScaledTarget();
+    screenSize_ = outputSize_;
+    samples_ = 1;
+    return 0;
+  }
+  targetSize_ = screenSize_;
+  targetSamples_ = samples_;
+  return drawFramebuffer_;
 }
 
 void GlRenderer::PresentScaled() {
-  if (!scaledFramebuffer_ || screenSize_ == outputSize_) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFramebuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  if (!drawFramebuffer_) return;
   glDisable(GL_SCISSOR_TEST);
+  GLuint source = drawFramebuffer_;
+  if (resolveFramebuffer_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+    glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, screenSize_.x, screenSize_.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    source = resolveFramebuffer_;
+    ++stats_.drawCalls;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  const GLenum filter = screenSize_ == outputSize_ ? GL_NEAREST : GL_LINEAR;
   glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, outputSize_.x, outputSize_.y, GL_COLOR_BUFFER_BIT,
-                    GL_LINEAR);
+                    filter);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ++stats_.drawCalls;
 }
@@ -228,6 +272,9 @@ bool GlRenderer::Initialize() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
   glBindVertexArray(0);
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  maxSamples_ = std::max(1, static_cast<int>(maxSamples));
   return glGetError() == GL_NO_ERROR;
 }
 
@@ -691,6 +738,22 @@ void GlRenderer::OverlayPass(const std::vector<OverlayItem>& overlay) {
   glDisable(GL_BLEND);
 }
 
+// A screen that no camera clears first (none at all, or the first one keeps
+// what was there) starts black, not with whatever the last frame left.
+void GlRenderer::ClearUnpaintedScreen(const RenderFrame& frame) {
+  for (const Camera& camera : frame.cameras) {
+    if (camera.target.Valid()) continue;
+    if (camera.clearFlags == ClearFlags::Color && camera.viewport == glm::vec4(0, 0, 1, 1)) return;
+    break;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, screenSize_.x, screenSize_.y);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void GlRenderer::Render(const RenderFrame& frame) {
   stats_ = {};
   const DirectionalLight& light = frame.light;
@@ -698,6 +761,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
   if (shadows) EnsureShadowMap(light.shadowMapSize);
   const glm::mat4 lightViewProjection = LightViewProjection(light);
   if (shadows) ShadowPass(frame, lightViewProjection);
+  ClearUnpaintedScreen(frame);
   for (const Camera& camera : frame.cameras) CameraPass(frame, camera, lightViewProjection);
   OverlayPass(frame.overlay);
   PresentScaled();

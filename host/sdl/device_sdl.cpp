@@ -9,6 +9,8 @@
 
 namespace host {
 
+std::string ApplicationVersion() { return DRAWFIGHT_VERSION; }
+
 Device& Device::Of(HostContext& context) { return context.Service<Device>(); }
 Device& Device::Current() { return Of(HostContext::Current()); }
 

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "host/format.h"
 #include "host/frame_time_clamp.h"
 #include "host/log.h"
@@ -41,6 +43,22 @@ struct SdlWindow::Impl {
   }
 };
 
+namespace {
+
+// A portrait window that fits the desktop: a 720 x 1280 window does not fit a
+// 1080-line monitor, so it shrinks (keeping its shape) to the usable height.
+glm::ivec2 FitToDesktop(glm::ivec2 wanted) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return wanted;
+  const float room = std::min(static_cast<float>(usable.w) / static_cast<float>(wanted.x),
+                              0.95f * static_cast<float>(usable.h) / static_cast<float>(wanted.y));
+  if (room >= 1.0f) return wanted;
+  return {std::max(1, static_cast<int>(static_cast<float>(wanted.x) * room)),
+          std::max(1, static_cast<int>(static_cast<float>(wanted.y) * room))};
+}
+
+}  // namespace
+
 SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>()) {}
 SdlWindow::~SdlWindow() = default;
 
@@ -62,6 +80,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings) {
     return nullptr;
   }
   impl.videoStarted = true;
+  // Without a display the platform may fall back to an invisible surface: say which one is used.
+  if (settings.mode == DisplayMode::Window) {
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
+    if (driver == "offscreen" || driver == "dummy") {
+      Log::Warning(Format("[SdlWindow.Create] no display: the window is drawn on the invisible \"{0}\" driver",
+                          driver));
+    } else {
+      Log::Info(Format("[SdlWindow.Create] window on the \"{0}\" video driver", driver));
+    }
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -71,9 +99,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings.mode == DisplayMode::Window) flags |= SDL_WINDOW_RESIZABLE;
-  impl.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 settings.size.x, settings.size.y, flags);
+  glm::ivec2 size = settings.size;
+  if (settings.mode == DisplayMode::Window) {
+    flags |= SDL_WINDOW_RESIZABLE;
+    size = FitToDesktop(size);
+  }
+  impl.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                 size.y, flags);
   if (impl.window == nullptr) {
     Log::Error(Format("[SdlWindow.Create] no window: {0}", SDL_GetError()));
     return nullptr;

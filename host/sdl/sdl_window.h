@@ -18,7 +18,9 @@ enum class DisplayMode : std::uint8_t {
 struct WindowSettings {
   DisplayMode mode = DisplayMode::Window;
   std::string title = "drawfight";
-  glm::ivec2 size{720, 1280};  ///< logical size (points); the drawable may be larger on high-dpi screens
+  /// Logical size (points); the drawable may be larger on high-dpi screens. A
+  /// window taller than the desktop shrinks to fit, keeping its shape.
+  glm::ivec2 size{720, 1280};
   bool vsync = true;
   /// Frames per second a window keeps to when vsync is off or unavailable
   /// (a fast machine would otherwise spin); 0: no cap.

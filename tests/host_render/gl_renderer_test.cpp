@@ -280,3 +280,51 @@ TEST_F(GlRendererTest, ARawImageShowsWhatItsCameraRendersIntoATexture) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels of a slanted red square's edge that are neither sky nor red.
+int BlendedEdgePixels(const host::Image& image) {
+  int blended = 0;
+  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+    const int r = image.rgba[i], b = image.rgba[i + 2];
+    if (r > 30 && r < 225 && b > 30 && b < 180) ++blended;
+  }
+  return blended;
+}
+
+TEST_F(GlRendererTest, MultisamplingSmoothsEdgesAtFullAndLowerResolution) {
+  const host::MeshHandle square = renderer_->CreateMesh(host::MakeQuad({2, 2}));
+  const glm::mat4 slanted = glm::rotate(glm::mat4(1.0f), glm::radians(20.0f), glm::vec3(0, 0, 1));
+  frame_.items = {{square, Unlit({1, 0, 0, 1}), slanted}};
+  renderer_->SetMultisample(1);
+  EXPECT_EQ(BlendedEdgePixels(RenderAndRead()), 0) << "one sample: every pixel is sky or red";
+  renderer_->SetMultisample(4);
+  if (renderer_->Multisample() < 2) GTEST_SKIP() << "the device draws with one sample only";
+  const host::Image smooth = RenderAndRead();
+  EXPECT_GT(BlendedEdgePixels(smooth), 100);
+  EXPECT_TRUE(Near(At(smooth, size_.x / 2, size_.y / 2), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(At(smooth, 2, 2), kSky));
+
+  renderer_->SetOutputSize(size_);
+  renderer_->SetScreenSize(size_ / 2);  // resolved, then scaled up
+  const host::Image scaled = RenderAndRead();
+  EXPECT_EQ(scaled.width, size_.x);
+  EXPECT_TRUE(Near(At(scaled, size_.x / 2, size_.y / 2), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(At(scaled, 2, 2), kSky));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GlRendererTest, WithoutACameraTheScreenIsBlackNotTheLastFrame) {
+  EXPECT_TRUE(Near(At(RenderAndRead(), 10, 10), kSky));
+  frame_.cameras.clear();
+  frame_.overlay.push_back({{0, 0}, {20, 20}, {0, 0, 1, 1}, {1, 1, 1, 1}, {}});
+  const host::Image image = RenderAndRead();
+  EXPECT_TRUE(Near(At(image, 10, 10), {1, 1, 1, 1}));
+  EXPECT_TRUE(Near(At(image, size_.x / 2, size_.y / 2), {0, 0, 0, 1}));
+}
+
+}  // namespace

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <sstream>
+#include <string>
 
 #include "stroke/BuiltInSkills.h"
 
@@ -51,6 +54,89 @@ TEST(BuiltInSkills, ThirtySevenTemplatesInTableOrder) {
   EXPECT_EQ(17u, t[36]->inputs.size());
   EXPECT_EQ(BoneType::LeftFoot_RightFoot, t[36]->boneType);
   EXPECT_EQ(BoneType::LeftHand_RightHand, t[33]->boneType);
+}
+
+// The templates exactly as the move list tables them: key, grid points in
+// drawing order, and the 1-based run of points that weigh 5 (0–0: none).
+TEST(BuiltInSkills, EveryTemplateIsAsTabled) {
+  struct Row {
+    const char* key;
+    const char* points;  // "(x,y) (x,y) ..."
+    int heavyFrom, heavyTo;
+  };
+  const std::vector<Row> table = {
+      {"走る", "(0,0) (1,0)", 2, 2},
+      {"走る", "(0,0) (1,0) (2,0)", 2, 3},
+      {"走る", "(0,0) (1,0) (2,0) (3,0)", 2, 4},
+      {"走る", "(0,0) (1,0) (2,0) (3,0) (4,0)", 2, 5},
+      {"走る", "(0,0) (1,0) (2,0) (3,0) (4,0) (5,0)", 2, 6},
+      {"走る", "(0,0) (1,0) (2,0) (3,0) (4,0) (5,0) (6,0)", 2, 7},
+      {"走る", "(0,0) (1,0) (2,0) (3,0) (4,0) (5,0) (6,0) (7,0)", 2, 8},
+      {"走る", "(0,0) (1,0) (2,0) (3,0) (4,0) (5,0) (6,0) (7,0) (8,0)", 2, 9},
+      {"走る", "(0,0) (1,0) (2,0) (3,0) (4,0) (5,0) (6,0) (7,0) (8,0) (9,0)", 2, 10},
+      {"走る", "(0,0) (1,0) (2,0) (3,0) (4,0) (5,0) (6,0) (7,0) (8,0) (9,0) (10,0)", 2, 11},
+      {"ジャンプハイキック", "(0,0) (1,0) (1,1) (2,1) (2,2) (3,2) (3,3)", 0, 0},
+      {"ジャンプハイキック", "(0,0) (0,1) (1,1) (1,2) (2,2) (2,3) (3,3)", 0, 0},
+      {"ジャンプハイキック", "(0,0) (1,0) (1,1) (2,1) (2,2) (3,2) (3,3) (4,3) (4,4)", 0, 0},
+      {"ジャンプハイキック", "(0,0) (0,1) (1,1) (1,2) (2,2) (2,3) (3,3) (3,4) (4,4)", 0, 0},
+      {"逆ローリングキック", "(0,0) (0,1) (0,2) (0,3) (0,4) (1,4) (2,4) (3,4) (4,4) (4,3) (4,2) (4,1) (4,0)", 0, 0},
+      {"ためパンチ", "(0,0) (-1,0) (-2,0) (-1,0) (0,0) (1,0) (2,0)", 2, 4},
+      {"ためパンチ", "(0,0) (1,0) (1,1) (1,2) (1,3) (1,4)", 2, 6},
+      {"ジャンプ地面パンチ", "(0,0) (0,1) (0,2) (0,3) (1,3) (2,3) (3,3) (3,2) (3,1) (3,0)", 5, 7},
+      {"ジャンプ地面パンチ", "(0,0) (0,1) (0,2) (0,3) (1,3) (2,3) (3,3) (4,3) (4,2) (4,1) (4,0)", 5, 8},
+      {"ジャンプ地面パンチ", "(0,0) (0,1) (0,2) (0,3) (1,3) (2,3) (3,3) (4,3) (5,3) (5,2) (5,1) (5,0)", 5, 9},
+      {"ダブルパンチ", "(0,0) (1,0) (2,0) (3,0) (4,0) (5,0) (4,0) (3,0) (2,0) (3,0) (4,0) (5,0)", 0, 0},
+      {"連続パンチ", "(0,0) (1,0) (2,0) (3,0) (4,0) (3,0) (2,0) (3,0) (4,0)", 0, 0},
+      {"連続パンチ", "(0,0) (1,0) (2,0) (3,0) (4,0) (3,0) (2,0) (3,0) (4,0) (3,0)", 0, 0},
+      {"連続パンチ", "(0,0) (1,0) (2,0) (3,0) (4,0) (3,0) (2,0) (3,0) (4,0) (3,0) (2,0)", 0, 0},
+      {"連続パンチ", "(0,0) (1,0) (2,0) (3,0) (4,0) (3,0) (2,0) (3,0) (4,0) (3,0) (2,0) (3,0)", 0, 0},
+      {"連続パンチ", "(0,0) (1,0) (2,0) (3,0) (4,0) (3,0) (2,0) (3,0) (4,0) (3,0) (2,0) (3,0) (4,0)", 0, 0},
+      {"バックジャンプ", "(-1,0) (-2,0) (-3,0)", 0, 0},
+      {"バックジャンプ", "(-1,0) (-2,0) (-3,0) (-4,0)", 0, 0},
+      {"バックジャンプ", "(-1,0) (-2,0) (-3,0) (-4,0) (-5,0)", 0, 0},
+      {"バックジャンプ", "(-1,0) (-2,0) (-3,0) (-4,0) (-5,0) (-6,0)", 0, 0},
+      {"アッパー", "(0,0) (0,1) (0,2) (0,3) (0,4)", 3, 5},
+      {"アッパー", "(0,0) (0,1) (0,2) (0,3) (0,4) (0,5)", 3, 6},
+      {"アッパー", "(0,0) (0,1) (0,2) (0,3) (0,4) (0,5) (0,6)", 3, 7},
+      {"アッパー", "(0,0) (1,0) (1,1) (2,1) (2,2) (3,2) (3,3) (4,3) (4,4)", 3, 9},
+      {"旋風脚", "(0,0) (-1,0) (-2,0) (-2,1) (-2,2) (-2,3) (-1,3) (0,3) (1,3) (2,3) (3,3) (3,2) (3,1) (3,0)", 0, 0},
+      {"旋風脚", "(0,0) (-1,0) (-2,0) (-3,0) (-3,1) (-3,2) (-3,3) (-2,3) (-1,3) (0,3) (1,3) (2,3) (3,3) (3,2) (3,1) (3,0)", 0, 0},
+      {"旋風脚", "(0,0) (-1,0) (-2,0) (-3,0) (-3,1) (-3,2) (-3,3) (-2,3) (-1,3) (0,3) (1,3) (2,3) (3,3) (4,3) (4,2) (4,1) (4,0)", 0, 0},
+  };
+  // Limb class and reaction of each skill.
+  const std::map<std::string, std::pair<BoneType, std::string>> skills = {
+      {"走る", {BoneType::LeftFoot_RightFoot, "ダメージ1"}},
+      {"ジャンプハイキック", {BoneType::LeftFoot_RightFoot, "ダメージ1"}},
+      {"逆ローリングキック", {BoneType::LeftFoot_RightFoot, "ダメージ2"}},
+      {"ためパンチ", {BoneType::LeftHand_RightHand, "ダメージ1"}},
+      {"ジャンプ地面パンチ", {BoneType::LeftHand_RightHand, "ダメージ2"}},
+      {"ダブルパンチ", {BoneType::LeftHand_RightHand, "ダメージノックバック"}},
+      {"連続パンチ", {BoneType::LeftHand_RightHand, "ダメージ1"}},
+      {"バックジャンプ", {BoneType::LeftFoot_RightFoot, "ダメージ1"}},
+      {"アッパー", {BoneType::LeftHand_RightHand, "ダメージ2"}},
+      {"旋風脚", {BoneType::LeftFoot_RightFoot, "ダメージ2"}},
+  };
+  SkillLibrary library;
+  library.SetSkillNames(nullptr);
+  ASSERT_EQ(table.size(), library.skills().size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    SCOPED_TRACE("template " + std::to_string(i + 1));
+    const SkillData& t = *library.skills()[i];
+    EXPECT_EQ(table[i].key, t.animationName);
+    ASSERT_TRUE(skills.count(t.animationName));
+    EXPECT_EQ(skills.at(t.animationName).first, t.boneType);
+    EXPECT_EQ(skills.at(t.animationName).second, t.damageAnimation);
+    Points expected;
+    std::istringstream in(table[i].points);
+    char open = 0, comma = 0, close = 0;
+    int x = 0, y = 0;
+    while (in >> open >> x >> comma >> y >> close) {
+      const int number = static_cast<int>(expected.size()) + 1;
+      const bool heavy = number >= table[i].heavyFrom && number <= table[i].heavyTo;
+      expected.emplace_back(static_cast<float>(x), static_cast<float>(y), heavy ? 5.f : 1.f);
+    }
+    EXPECT_EQ(expected, t.inputs);
+  }
 }
 
 struct RecognitionCase {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <set>
 
 #include "host/log.h"
@@ -94,6 +95,10 @@ TEST(SkillTrigger, EveryTriggerFileIsRecognisedAsItsOwnSkill) {
     const std::shared_ptr<SkillData> skill = library.GetSkill(trigger->skillSearchInputs, trigger->boneType);
     ASSERT_NE(nullptr, skill);
     EXPECT_EQ(trigger->animationName, skill->animationName);
+    // Won on its shape from a limb the skill takes, not as the first template
+    // of a library whose every template refused the limb.
+    EXPECT_TRUE(SkillData::Fits(skill->boneType, trigger->boneType)) << BoneTypeName(trigger->boneType);
+    EXPECT_LT(skill->score, std::numeric_limits<float>::max());
   }
   // The names the preview and the tutorial load (a skill's English name, and
   // the tutorial's "Demo"), and every enemy timing row, in every balance variant.
