@@ -94,6 +94,11 @@ void ActiveRagdoll::SetSolverIterations(int solverIterations) {
     if (j && j->rigidbody) j->rigidbody->SetSolverIterations(solverIterations);
 }
 
+void ActiveRagdoll::SetFeedForward(bool on) {
+  for (const auto& j : ragdollJoints)
+    if (j) j->SetFeedForward(on);
+}
+
 host::SceneObject* ActiveRagdoll::GetBoneTransform(HumanBone bone) const {
   auto it = joints.find(bone);
   if (it == joints.end()) return nullptr;

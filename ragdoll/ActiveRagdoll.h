@@ -56,6 +56,9 @@ class ActiveRagdoll : public host::Component {
   void SetRotationForce(float force);
   /// Solver iterations of every jointed bone's body (not the virtual body's).
   void SetSolverIterations(int solverIterations);
+  /// Feeds the animation's angular velocity to every joint's drive (see
+  /// ActiveRagdollJoint::feedForward); off unless switched on.
+  void SetFeedForward(bool on);
   /// The ragdoll bone whose joint has `bone`, or null when none has it.
   host::SceneObject* GetBoneTransform(host::HumanBone bone) const;
   host::SceneObject* ragdollBody() const { return _ragdollBody.Get(); }

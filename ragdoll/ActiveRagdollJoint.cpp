@@ -3,6 +3,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 
+#include <cmath>
+
+#include "host/context.h"
 #include "host/log.h"
 #include "progression/user_data.h"
 
@@ -84,12 +87,40 @@ void ActiveRagdollJoint::SetRotationForce(float force) {
   }
 }
 
-void ActiveRagdollJoint::Follow() {
+void ActiveRagdollJoint::FixedUpdate() {
+  host::HostContext* context = host::HostContext::TryCurrent();
+  Follow(context ? context->time.fixedDeltaTime : 0.f);
+}
+
+void ActiveRagdollJoint::SetFeedForward(bool on) {
+  feedForward = on;
+  _hasPreviousGoal = false;
+  if (!on)
+    if (host::ConfigurableJoint* j = joint.Get()) j->SetTargetAngularVelocity(glm::vec3(0.f));
+}
+
+void ActiveRagdollJoint::Follow(float seconds) {
   host::ConfigurableJoint* j = joint.Get();
   const host::SceneObject* target = targetTransform.Get();
   if (!j || !target) return;
   const glm::quat q = glm::inverse(target->LocalRotation()) * _startLocalRotation;
-  j->SetTargetRotation(_jointToWorldSpace * q * _worldToJointSpace);
+  const glm::quat targetRotation = _jointToWorldSpace * q * _worldToJointSpace;
+  j->SetTargetRotation(targetRotation);
+  if (feedForward) {
+    // The drive's goal is the inverse of its target; its turn since the
+    // last tick, on the connected side's joint axes, over the tick.
+    const glm::quat goal = glm::inverse(targetRotation);
+    glm::vec3 velocity(0.f);
+    if (_hasPreviousGoal && seconds > 0.f) {
+      glm::quat turn = goal * glm::inverse(_previousGoal);
+      if (turn.w < 0.f) turn = -turn;
+      velocity = glm::axis(turn) * (glm::angle(turn) / seconds);
+      if (!std::isfinite(velocity.x + velocity.y + velocity.z)) velocity = glm::vec3(0.f);
+    }
+    j->SetTargetAngularVelocity(velocity);
+    _previousGoal = goal;
+    _hasPreviousGoal = true;
+  }
   if (targetBone == host::HumanBone::Hips) {
     Object().SetPosition(target->Position());
     Object().SetRotation(target->Rotation());
@@ -102,7 +133,8 @@ void ActiveRagdollJoint::Register(host::ComponentRegistry& registry) {
       .Field("targetTransform", &ActiveRagdollJoint::targetTransform)
       .Field("rigidbody", &ActiveRagdollJoint::rigidbody)
       .Field("collider", &ActiveRagdollJoint::collider)
-      .Field("targetBone", &ActiveRagdollJoint::targetBone);
+      .Field("targetBone", &ActiveRagdollJoint::targetBone)
+      .Field("feedForward", &ActiveRagdollJoint::feedForward);
 }
 
 }  // namespace drawfight

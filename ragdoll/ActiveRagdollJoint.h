@@ -5,7 +5,7 @@
 // body); the hips bone is instead placed exactly on its target.
 //
 //   {"type": "ActiveRagdollJoint", "joint": "", "targetTransform": "VirtualBody/Hips",
-//    "targetBone": 0}
+//    "targetBone": 0, "feedForward": false}
 //
 // Its joint frame is taken when the component is created, from the joint's
 // axis and secondary axis; the follow runs whether or not the puppet's
@@ -37,6 +37,10 @@ class ActiveRagdollJoint : public host::Component {
   host::Ref<host::Collider> collider;         ///< this bone's collider
   /// Which skeleton bone this is; LastBone ("none") until resolved.
   host::HumanBone targetBone = host::HumanBone::LastBone;
+  /// Also feeds the animated bone's angular velocity to the drive's damper
+  /// (less lag behind fast moves). Off by default: the drive then aims at
+  /// the rotation only.
+  bool feedForward = false;
 
   /// The per-model change at level start: with the model "Player_Athletic"
   /// every joint but the spine's turns freely about all three axes.
@@ -55,14 +59,17 @@ class ActiveRagdollJoint : public host::Component {
   void SetRotationDamper(float damper);   ///< N·m per rad/s
   void SetRotationForce(float force);     ///< N·m; FLT_MAX: no limit
 
-  /// Re-aims the drive (and places the hips); the fixed hook calls it.
-  void Follow();
+  /// Re-aims the drive (and places the hips); the fixed hook calls it with
+  /// the fixed step, scaled seconds (the feed-forward's time base).
+  void Follow(float seconds);
+  /// Switches the feed-forward; switched off, the target velocity is zero.
+  void SetFeedForward(bool on);
 
   const glm::quat& StartLocalRotation() const { return _startLocalRotation; }
   const glm::quat& WorldToJointSpace() const { return _worldToJointSpace; }
 
   void Awake() override;
-  void FixedUpdate() override { Follow(); }
+  void FixedUpdate() override;
 
   static void Register(host::ComponentRegistry& registry);
 
@@ -72,6 +79,8 @@ class ActiveRagdollJoint : public host::Component {
   glm::quat _startLocalRotation{1.f, 0.f, 0.f, 0.f};
   glm::quat _worldToJointSpace{1.f, 0.f, 0.f, 0.f};
   glm::quat _jointToWorldSpace{1.f, 0.f, 0.f, 0.f};
+  glm::quat _previousGoal{1.f, 0.f, 0.f, 0.f};  ///< the drive's goal at the last follow
+  bool _hasPreviousGoal = false;
 };
 
 }  // namespace drawfight

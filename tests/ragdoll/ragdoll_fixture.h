@@ -30,6 +30,7 @@ struct RagdollFixture {
   }
   host::PhysicsScene& Physics() { return host::PhysicsScene::Of(*context); }
   void Tick(float h) {
+    context->time.fixedDeltaTime = h;  // as the game's time scale sets it
     context->scene.RunStart();
     context->scene.RunFixedUpdate();
     Physics().Step(h);

@@ -54,23 +54,29 @@ struct Profile {
   float h;
   float force;
   int iterations;
+  bool feedForward = false;
 };
 
 const Profile kProfiles[] = {{"skill", 0.02f, FLT_MAX, 16},
                              {"skill", 0.001f, FLT_MAX, 16},
                              {"between skills", 0.02f, 200.f, 8},
                              {"between skills", 0.001f, 200.f, 8}};
+const Profile kFeedForwardProfiles[] = {{"skill + feed-forward", 0.02f, FLT_MAX, 16, true},
+                                        {"skill + feed-forward", 0.001f, FLT_MAX, 16, true}};
 
 TEST(RagdollMotionTest, PuppetTracksAScriptedPoseChange) {
   // 0–0.3 s the right arm swings 90° forward; 0.5–0.7 s the left leg kicks
   // 90° forward with the knee bent then straightened.
-  for (const Profile& p : kProfiles) {
+  std::vector<Profile> profiles(std::begin(kProfiles), std::end(kProfiles));
+  profiles.insert(profiles.end(), std::begin(kFeedForwardProfiles), std::end(kFeedForwardProfiles));
+  for (const Profile& p : profiles) {
     SCOPED_TRACE(::testing::Message() << p.name << " h " << p.h);
     RagdollFixture f;
     SandboxFighter fighter = f.Spawn("Players/Player_Garro", 0.f, 1);
     fighter->humanoidRigidbody->SetKinematic(true);  // the animated body stands still
     fighter->SetRotationForce(p.force);
     fighter->SetSolverIterations(p.iterations);
+    fighter->SetFeedForward(p.feedForward);
     host::AnimatorComponent& animator = *fighter->humanoid;
     host::SceneObject& arm = *animator.GetBoneTransform(HumanBone::RightUpperArm);
     host::SceneObject& thigh = *animator.GetBoneTransform(HumanBone::LeftUpperLeg);
