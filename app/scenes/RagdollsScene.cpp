@@ -1,5 +1,6 @@
 // "ragdolls": two fighters of different families trading punches on a slab:
-// their puppets follow the animated bodies through driven joints and collide.
+// their puppets follow the animated bodies through driven joints and collide;
+// every 11 s the enemy is knocked out for 3 s and falls limp.
 #include <cfloat>
 #include <numbers>
 
@@ -17,15 +18,32 @@ using host::SceneObject;
 
 // Replays its fighter's attack whenever the last one has finished, each
 // fighter with its own moves, the puppet at full drive like during a skill.
+// A fighter with a knock-out time goes limp then (spring 0, follow off) and
+// gets up again three seconds later, over and over.
 class SparringLoop : public host::Component {
  public:
   host::Ref<drawfight::ActiveRagdoll> ragdoll;
   std::vector<std::string> moves;
-  float pause = 0.3f;  ///< seconds of idle between moves
+  float pause = 0.3f;      ///< seconds of idle between moves
+  float knockOutAt = 0.f;  ///< seconds into each round; 0: never
   void Update() override {
     host::AnimatorComponent* animator = ragdoll ? ragdoll->humanoid.Get() : nullptr;
     if (!animator || moves.empty()) return;
-    waited_ += host::HostContext::Current().time.deltaTime;
+    const float dt = host::HostContext::Current().time.deltaTime;
+    round_ += dt;
+    if (knockOutAt > 0.f && round_ >= knockOutAt) {
+      if (ragdoll->Enabled()) {
+        // The knock-out: the body goes down, the puppet falls limp after it.
+        animator->CrossFadeInFixedTime("Garro_RPG_Fighter_Hit_Knockdown_edit", 0.1f);
+        ragdoll->SetRotationSpring(0.f);
+        ragdoll->SetEnabled(false);
+      }
+      if (round_ < knockOutAt + 3.f) return;
+      ragdoll->SetRotationSpring(50000.f);
+      ragdoll->SetEnabled(true);
+      round_ = 0.f;
+    }
+    waited_ += dt;
     const bool finished = animator->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.f || !started_;
     if (!finished || waited_ < pause) return;
     animator->CrossFadeInFixedTime(moves[next_ % moves.size()], 0.1f);
@@ -37,6 +55,7 @@ class SparringLoop : public host::Component {
  private:
   size_t next_ = 0;
   float waited_ = 0.f;
+  float round_ = 0.f;
   bool started_ = false;
 };
 
@@ -73,8 +92,9 @@ void BuildRagdolls(host::HostContext& context) {
     float x;
     int direction;
     std::vector<std::string> moves;
-  } fighters[] = {{"Players/Player_Garro", -0.75f, 1, {"連続パンチ", "アッパー", "ダブルパンチ"}},
-                  {"Enemies/Enemy_Athletic", 0.75f, -1, {"ダブルパンチ", "ためパンチ", "連続パンチ"}}};
+    float knockOutAt;
+  } fighters[] = {{"Players/Player_Garro", -0.75f, 1, {"連続パンチ", "アッパー", "ダブルパンチ"}, 0.f},
+                  {"Enemies/Enemy_Athletic", 0.75f, -1, {"ダブルパンチ", "ためパンチ", "連続パンチ"}, 8.f}};
   for (const auto& f : fighters) {
     drawfight::SandboxFighter fighter = sandbox.Spawn(f.model, f.x, f.direction, user);
     if (!fighter.ragdoll) continue;
@@ -83,6 +103,7 @@ void BuildRagdolls(host::HostContext& context) {
     auto& loop = fighter.root->AddComponent<SparringLoop>();
     loop.ragdoll = fighter.ragdoll;
     loop.moves = f.moves;
+    loop.knockOutAt = f.knockOutAt;
   }
 }
 
