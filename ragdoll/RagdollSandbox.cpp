@@ -2,17 +2,13 @@
 
 #include "frame/records/LayerData.h"
 #include "host/collider.h"
-#include "host/physics_scene.h"
 #include "progression/user_data.h"
-#include "ragdoll/LayerCollisions.h"
+#include "ragdoll/GamePhysics.h"
 
 namespace drawfight {
 
 RagdollSandbox::RagdollSandbox(host::HostContext& context) : context_(context) {
-  if (!context.registry.Has("Rigidbody")) host::InstallPhysics(context);
-  if (!context.registry.Has("Animator")) host::RegisterAnimationComponents(context.registry);
-  if (!context.registry.Has("ActiveRagdoll")) RegisterRagdollComponents(context.registry);
-  ConfigureLayerCollisions(host::PhysicsScene::Of(context).World());
+  InstallGamePhysics(context);
   ground_ = &context.scene.CreateObject("Ground");
   ground_->SetLayer(LayerData::ground);
   ground_->SetPosition({0.f, -0.5f, 0.f});

@@ -23,8 +23,8 @@ struct SandboxFighter {
 
 class RagdollSandbox {
  public:
-  /// Installs physics (if not yet), registers the physics, animation and
-  /// ragdoll components, and lays a 24 × 1 × 6 ground slab with its top at y = 0.
+  /// Installs the game's physics (InstallGamePhysics) and lays a
+  /// 24 × 1 × 6 ground slab with its top at y = 0.
   explicit RagdollSandbox(host::HostContext& context);
 
   /// Instantiates the model template at `path` ("Players/Player_Garro") at
