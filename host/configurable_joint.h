@@ -17,6 +17,10 @@
 // connected anchor is placed where the anchor is when the joint is made.
 // The joint is made once both bodies exist (at the first step after the
 // component became active) and removed when it is disabled or destroyed.
+// Its motions are measured from the pose the two bodies are in then; a body
+// remade with a new shape (a collider added or resized below it) remakes its
+// joints from the pose of that moment.
+// A joint that broke is not made again.
 #include <cfloat>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
