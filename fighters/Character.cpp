@@ -25,7 +25,12 @@ glm::quat FacingRotation(int direction) {
 }  // namespace
 
 Character::Character() = default;
-Character::~Character() = default;
+Character::~Character() {
+  // The slots die after this body; whatever they abandon must not touch the
+  // body that is being taken down with the fighter.
+  _destroying = true;
+  if (skill) skill->Detach();
+}
 
 host::SceneObject* Character::LoadModel(const std::string& path) {
   host::SceneObject* model = util::ResourcesUtil::Instantiate(path, &Object());
@@ -73,6 +78,7 @@ void Character::SetHpBarVisible(bool visible) {
 }
 
 void Character::OnBeginSKill(Data& data, const SkillData& skillData) {
+  ++_skillTurn;
   if (!rig) return;
   if (IsManualPhysics(data)) {
     rig->SetRotationForce(FLT_MAX);
@@ -100,6 +106,8 @@ void Character::SwitchTrails(Data& data, const SkillData& skillData) {
     const bool on = hands ? (name == "Hand_L_Trail" || name == "Hand_R_Trail")
                           : (name == "Foot_L_Trail" || name == "Foot_R_Trail");
     rig->SetTrailEmitting(i, on);
+    // A hit hid every trail's object; the striking limb's trail shows again.
+    if (on) rig->SetTrailVisible(i, true);
   }
 }
 
@@ -111,7 +119,7 @@ void Character::OnEndSkill(Data& data) {
 
 void Character::OnBeginDamage(Data& data) {
   if (!rig) return;
-  rig->SetKinematic(false);
+  rig->BecomeDynamic();
   skill->attackCount = 0.f;
   skill->updateDirectionEnabled = true;
   skill->ResetAttackBone();

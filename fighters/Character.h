@@ -104,6 +104,26 @@ class Character : public host::Component {
   util::RoutineSlot coDamageMotion;
 
  protected:
+  /// Held in a skill routine's frame from OnBeginSKill on: calls OnEndSkill
+  /// when the routine leaves its scope, also when the routine is abandoned
+  /// where it stands (otherwise the puppet would stay stiff until the next
+  /// skill or hit). A later skill of the same fighter takes over the drive.
+  class EndSkillScope {
+   public:
+    EndSkillScope(Character& character, Data& data)
+        : _character(&character), _data(&data), _turn(character._skillTurn) {}
+    EndSkillScope(const EndSkillScope&) = delete;
+    EndSkillScope& operator=(const EndSkillScope&) = delete;
+    ~EndSkillScope() {
+      if (!_character->_destroying && _character->_skillTurn == _turn) _character->OnEndSkill(*_data);
+    }
+
+   private:
+    Character* _character;
+    Data* _data;
+    unsigned _turn;
+  };
+
   /// Common level set-up of both fighters. `attack` is the hit budget per
   /// attack window, not a damage value.
   void StartLevel(Data& data, float startHp, float attack, bool player);
@@ -112,6 +132,9 @@ class Character : public host::Component {
 
  private:
   void SwitchTrails(Data& data, const SkillData& skillData);
+
+  unsigned _skillTurn = 0;  // OnBeginSKill calls so far
+  bool _destroying = false;
 };
 
 /// The fighter's stroke line as the level's telegraph shows it: one point per stroke point.

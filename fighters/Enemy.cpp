@@ -144,10 +144,12 @@ host::Routine Enemy::CoPlaySkill(Data& data, SkillTrigger skillTrigger, bool upd
   for (const glm::vec3& p : skillInputs) line.push_back(limb->Position() + p);
   rig->SetLinePoints(line);
 
-  OnBeginSKill(data, *skillData);
-  host::Routine perform = skill->CoPlaySkill(skillData, skillInputs, skillTrigger.boneType);
-  co_yield std::move(perform);
-  OnEndSkill(data);
+  {
+    OnBeginSKill(data, *skillData);
+    EndSkillScope relax(*this, data);
+    host::Routine perform = skill->CoPlaySkill(skillData, skillInputs, skillTrigger.boneType);
+    co_yield std::move(perform);
+  }
   rig->SetLinePoints({});
   RestartIdlePause();
 }

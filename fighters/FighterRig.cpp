@@ -2,6 +2,12 @@
 
 namespace drawfight {
 
+void FighterRig::BecomeDynamic() {
+  if (!IsKinematic()) return;
+  SetKinematic(false);
+  SetVelocity(glm::vec3(0.f));
+}
+
 host::SceneObject* FighterRig::BoneTarget(host::HumanBone bone) const {
   for (const RigJoint& j : Joints())
     if (j.bone == bone) return j.target.Get();

@@ -127,6 +127,10 @@ class FighterRig {
   virtual void SetLineMaterial(const std::string& material) = 0;
 
   // ---- helpers over the interface ----
+  /// The body becomes dynamic. A body that was kinematic starts from rest:
+  /// it was placed, not thrown, and the speed the physics derives from the
+  /// last placements depends on the step length, which slow motion changes.
+  void BecomeDynamic();
   /// The animated body's bone that the joint of `bone` follows, or null.
   host::SceneObject* BoneTarget(host::HumanBone bone) const;
   /// The puppet bone's object of `bone`, or null.

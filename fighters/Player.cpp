@@ -129,9 +129,9 @@ host::Routine Player::CoPlaySkill(Data& data, std::shared_ptr<SkillData> skillDa
     recordedStrokes.push_back(SkillTrigger{skillData->animationName, skillSearchInputs, boneType});
   UpdateDirection(data, 1.f);
   OnBeginSKill(data, *skillData);
+  EndSkillScope relax(*this, data);
   host::Routine perform = skill->CoPlaySkill(skillData, skillInputs, boneType);
   co_yield std::move(perform);
-  OnEndSkill(data);
 }
 
 host::Routine Player::CoPlaySkillPreview(Data& data, SkillTrigger skillTrigger) {
@@ -140,10 +140,12 @@ host::Routine Player::CoPlaySkillPreview(Data& data, SkillTrigger skillTrigger) 
   skillInputs.clear();
   for (const glm::vec3& p : skillTrigger.skillSearchInputs)
     skillInputs.push_back({p.x * static_cast<float>(direction), p.y, p.z});
-  OnBeginSKill(data, *skillData);
-  host::Routine perform = skill->CoPlaySkill(skillData, skillInputs, skillTrigger.boneType);
-  co_yield std::move(perform);
-  OnEndSkill(data);
+  {
+    OnBeginSKill(data, *skillData);
+    EndSkillScope relax(*this, data);
+    host::Routine perform = skill->CoPlaySkill(skillData, skillInputs, skillTrigger.boneType);
+    co_yield std::move(perform);
+  }
   rig->SetLinePoints({});
 }
 

@@ -5,7 +5,9 @@
 //
 // Path phases divide a fixed time by the number of resampled points, so a
 // skill takes about the same time whatever the stroke's length; the rolling
-// kick and the whirlwind kick give each point a fixed time instead.
+// kick and the whirlwind kick give each point a fixed time instead. Every
+// wait and segment runs on the performance's clock (SkillTimeline), so a
+// skill moves the same in slow motion as at normal speed.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -15,7 +17,6 @@
 #include "fighters/SkillManager.h"
 #include "stroke/LineUtil.h"
 #include "util/Ease.h"
-#include "util/TimeUtil.h"
 
 namespace drawfight {
 
@@ -41,17 +42,16 @@ float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
 float Ratio(size_t i, size_t count) { return static_cast<float>(i) / static_cast<float>(count); }
 
-float FrameTime() { return util::TimeUtil::DeltaTime(); }
-
 glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
 }  // namespace
 
 // "走る": run forward along the forward-going part of the stroke; no attack.
 host::Routine SkillManager::CoRun() {
-  Rig().SetKinematic(false);
+  Rig().BecomeDynamic();
   Play("走る");
-  co_yield 0.05f;
+  host::Routine settle = Wait(0.05f);
+  co_yield std::move(settle);
 
   const std::vector<glm::vec3> r = LineUtil::Resample(worldInputs, kSpacing);
   const float f = Forward();
@@ -64,7 +64,7 @@ host::Routine SkillManager::CoRun() {
     const float seconds = 0.4f / static_cast<float>(count);
     if (i == 0) {
       const glm::vec3 to = path[1];
-      host::Routine start = util::Ease::CoInCubic(seconds, [this, to](float e) {
+      host::Routine start = Eased(seconds, [this, to](float e, float) {
         const glm::vec3 pos = Rig().BodyPosition();
         MoveX(pos + (to - pos) * e);
       });
@@ -72,7 +72,7 @@ host::Routine SkillManager::CoRun() {
     } else {
       const glm::vec3 from = path[i];
       const glm::vec3 to = path[i + 1];
-      host::Routine segment = util::Ease::CoLerp(seconds, [this, from, to](float t) { MoveX(from + (to - from) * t); });
+      host::Routine segment = Linear(seconds, [this, from, to](float t, float) { MoveX(from + (to - from) * t); });
       co_yield std::move(segment);
     }
   }
@@ -83,7 +83,7 @@ host::Routine SkillManager::CoRun() {
 
 // "バックジャンプ": jump backwards along the stroke, feet attacking.
 host::Routine SkillManager::CoBackJump() {
-  Rig().SetKinematic(false);
+  Rig().BecomeDynamic();
   Play("バックジャンプ");
   Arm();
   SetAttackBone(kFeet);
@@ -92,13 +92,11 @@ host::Routine SkillManager::CoBackJump() {
   const size_t count = path.size();
   const float stepTime = count > 0 ? 0.5f / static_cast<float>(count) : 0.f;
   for (size_t i = 0; i + 1 < count; ++i) {
+    const glm::vec3 target = path[i];
     const float ratio = Ratio(i, count);
-    float spent = 0.f;
-    while (spent < stepTime) {
-      spent += FrameTime();
-      Chase(path[i], ratio, true, false);
-      co_yield nullptr;
-    }
+    host::Routine step =
+        Linear(stepTime, [this, target, ratio](float, float dt) { Chase(target, ratio, dt, true, false); });
+    co_yield std::move(step);
   }
 
   // The push follows the drawn direction, not the facing.
@@ -109,9 +107,10 @@ host::Routine SkillManager::CoBackJump() {
 // "ためパンチ": wind up, then thrust along the part of the stroke ahead of its start.
 host::Routine SkillManager::CoChargePunch() {
   SetAttackBone(kHands);
-  Rig().SetKinematic(false);
+  Rig().BecomeDynamic();
   Play("ためパンチ");
-  co_yield 0.5833333f;
+  host::Routine windUp = Wait(0.5833333f);
+  co_yield std::move(windUp);
 
   Rig().SetKinematic(true);
   Arm();
@@ -125,7 +124,7 @@ host::Routine SkillManager::CoChargePunch() {
   host::Routine thrust = CoChasePath(path, 0.4f, true, false);
   co_yield std::move(thrust);
 
-  Rig().SetKinematic(false);
+  Rig().BecomeDynamic();
   Push({f * 2.5f, 0, 0});
   host::Routine finish = WaitForAnimation();
   co_yield std::move(finish);
@@ -135,10 +134,11 @@ host::Routine SkillManager::CoChargePunch() {
 // "ダブルパンチ" (enemies only): two punches while sliding along the stroke.
 host::Routine SkillManager::CoDoublePunch() {
   SetAttackBone(kArms);
-  Rig().SetKinematic(false);
+  Rig().BecomeDynamic();
   Play("ダブルパンチ");
   const std::vector<glm::vec3> path = LineUtil::Resample(worldInputs, kSpacing);
-  co_yield 0.1f;
+  host::Routine windUp = Wait(0.1f);
+  co_yield std::move(windUp);
 
   Arm();
   host::Routine slide = CoChasePath(path, 0.7f, true, true);
@@ -163,25 +163,28 @@ host::Routine SkillManager::CoRapidPunch() {
   for (size_t i = 0; i + 1 < count && std::fabs(path.back().x - path[i].x) >= 2.f; ++i) {
     const glm::vec3 target = path[i];
     const float ratio = Ratio(i, count);
-    host::Routine advance = util::Ease::CoInCubic(
-        0.3f / static_cast<float>(count), [this, target, ratio](float) { Chase(target, ratio, false, false); });
+    host::Routine advance = Eased(0.3f / static_cast<float>(count),
+                                  [this, target, ratio](float, float dt) { Chase(target, ratio, dt, false, false); });
     co_yield std::move(advance);
   }
-  co_yield 0.15f;
+  host::Routine pause = Wait(0.15f);
+  co_yield std::move(pause);
 
   for (int jab = 0; jab < 2; ++jab) {
     if (jab == 1) {
-      co_yield 0.15f;
+      host::Routine between = Wait(0.15f);
+      co_yield std::move(between);
       Arm();
     }
     const glm::vec3 target = Rig().AnimatorObject()->Position() + glm::vec3(f * 0.5f, 0, 0);
-    host::Routine punch = util::Ease::CoLerp(0.15f, [this, target](float) { Chase(target, 0.4f, false, false); });
+    host::Routine punch = Linear(0.15f, [this, target](float, float dt) { Chase(target, 0.4f, dt, false, false); });
     co_yield std::move(punch);
   }
-  co_yield 0.1f;
+  host::Routine recover = Wait(0.1f);
+  co_yield std::move(recover);
 
   Arm();
-  Rig().SetKinematic(false);
+  Rig().BecomeDynamic();
   Push({f * 5.f, 0, 0});
   host::Routine finish = WaitForAnimation(0.9f);
   co_yield std::move(finish);
@@ -192,8 +195,9 @@ host::Routine SkillManager::CoRapidPunch() {
 host::Routine SkillManager::CoJumpHighKick() {
   SetAttackBone(kLegs);
   Play("ジャンプハイキック", 0.16666667f);
-  Rig().SetKinematic(false);
-  co_yield 0.16666667f;
+  Rig().BecomeDynamic();
+  host::Routine takeOff = Wait(0.16666667f);
+  co_yield std::move(takeOff);
 
   Arm();
   Rig().SetKinematic(true);
@@ -205,19 +209,16 @@ host::Routine SkillManager::CoJumpHighKick() {
   for (size_t i = 0; i + 1 < count; ++i) {
     const float ratio = Ratio(i, count);
     const glm::vec3 target = path[i] + a + (b - a) * Clamp01(ratio);
-    const float stepTime = 0.5f / static_cast<float>(count);
-    float spent = 0.f;
-    while (spent < stepTime) {
-      spent += FrameTime();
-      Chase(target, ratio, true, false);
-      co_yield nullptr;
-    }
+    host::Routine step = Linear(0.5f / static_cast<float>(count),
+                                [this, target, ratio](float, float dt) { Chase(target, ratio, dt, true, false); });
+    co_yield std::move(step);
   }
 
-  Rig().SetKinematic(false);
+  Rig().BecomeDynamic();
   Push({f * 5.f, 0, 0});
   Arm();
-  co_yield 0.2f;
+  host::Routine follow = Wait(0.2f);
+  co_yield std::move(follow);
 
   updateDirectionEnabled = true;
   host::Routine finish = WaitForAnimation();
@@ -237,8 +238,9 @@ host::Routine SkillManager::CoReverseRollingKick() {
   const bool followsPath = count >= 2;
   Play("Garro_RPG_Fighter_Combo06_1");
   if (followsPath) SetAnimatorSpeed(0.33333334f / (static_cast<float>(count) * 0.02f));
-  Rig().SetKinematic(false);
-  co_yield 0.33333334f;
+  Rig().BecomeDynamic();
+  host::Routine windUp = Wait(0.33333334f);
+  co_yield std::move(windUp);
 
   Rig().SetKinematic(true);
   Arm();
@@ -247,10 +249,12 @@ host::Routine SkillManager::CoReverseRollingKick() {
   float rearm = 0.f;
   for (size_t i = 0; followsPath && i < count; ++i) {
     const glm::vec3 target = path[i] + a + (b - a) * Clamp01(Ratio(i, count));
-    host::Routine segment = util::Ease::CoInCubic(0.02f, [this, target](float e) { Chase(target, e, false, false); });
+    host::Routine segment = Eased(0.02f, [this, target](float e, float dt) { Chase(target, e, dt, false, false); });
     co_yield std::move(segment);
+    // The counter grows by the point's own time, so the budget is re-armed
+    // every 0.4 s of the roll whatever the frame rate.
     if (rearm < 0.4f) {
-      rearm += FrameTime();
+      rearm += 0.02f;
       if (rearm > 0.4f) {
         rearm = 0.f;
         Arm();
@@ -258,10 +262,11 @@ host::Routine SkillManager::CoReverseRollingKick() {
     }
   }
 
-  Rig().SetKinematic(false);
+  Rig().BecomeDynamic();
   Push({Forward() * 5.f, 0, 0});
   Arm();
-  co_yield 0.4f;
+  host::Routine landing = Wait(0.4f);
+  co_yield std::move(landing);
 
   Close();
   host::Routine finish = WaitForAnimation();
@@ -273,8 +278,9 @@ host::Routine SkillManager::CoReverseRollingKick() {
 // "アッパー": an uppercut up the stroke with a double budget.
 host::Routine SkillManager::CoUppercut() {
   SetAttackBone(kHands);
-  Rig().SetKinematic(false);
-  co_yield 0.16666667f;
+  Rig().BecomeDynamic();
+  host::Routine stance = Wait(0.16666667f);
+  co_yield std::move(stance);
 
   attackCount = defaultAttack * 2.f;
   CrossFade("アッパー", 0.1f);
@@ -284,7 +290,7 @@ host::Routine SkillManager::CoUppercut() {
   co_yield std::move(rise);
 
   Close();
-  Rig().SetKinematic(false);
+  Rig().BecomeDynamic();
   host::Routine finish = WaitForAnimation();
   co_yield std::move(finish);
   SetAnimatorSpeed(1.f);
@@ -296,8 +302,9 @@ host::Routine SkillManager::CoJumpGroundPunch() {
   SetAttackBone(Join(kHands, kFeet));
   const std::vector<glm::vec3> path = LineUtil::Resample(worldInputs, kSpacing);
   Play("ジャンプ地面パンチ");
-  Rig().SetKinematic(false);
-  co_yield 0.21666667f;
+  Rig().BecomeDynamic();
+  host::Routine crouch = Wait(0.21666667f);
+  co_yield std::move(crouch);
 
   Rig().SetKinematic(true);
   // Rise: every point higher than all before it (and above 0); fall: from the
@@ -328,7 +335,8 @@ host::Routine SkillManager::CoJumpGroundPunch() {
   co_yield std::move(up);
 
   SetAnimatorSpeed(0.2f);
-  co_yield 0.2f;
+  host::Routine hang = Wait(0.2f);
+  co_yield std::move(hang);
   SetAnimatorSpeed(1.f);
   Arm();
 
@@ -336,13 +344,13 @@ host::Routine SkillManager::CoJumpGroundPunch() {
   for (size_t i = 0; i + 1 < count; ++i) {
     const glm::vec3 target = fall[i] + glm::vec3(0, -0.5f, 0);
     const float ratio = Ratio(i, count);
-    host::Routine down = util::Ease::CoInCubic(
-        0.18333334f / static_cast<float>(count), [this, target, ratio](float) { Chase(target, ratio, true, false); });
+    host::Routine down = Eased(0.18333334f / static_cast<float>(count),
+                               [this, target, ratio](float, float dt) { Chase(target, ratio, dt, true, false); });
     co_yield std::move(down);
     if (i % 10 == 0) Arm();
   }
 
-  Rig().SetKinematic(false);
+  Rig().BecomeDynamic();
   host::Routine finish = WaitForAnimation();
   co_yield std::move(finish);
   SetAnimatorSpeed(1.f);
@@ -363,9 +371,9 @@ host::Routine SkillManager::CoWhirlwindKick() {
   for (size_t i = 0; i < count; ++i) {
     if (i == count / 2) Arm();
     const glm::vec3 target = path[i];
-    host::Routine segment = util::Ease::CoLerp(0.05f, [this, target, spin](float t) {
-      *spin += FrameTime();
-      const glm::vec3 v = util::Ease::FixedLerp(Rig().BodyPosition(), target, t, FrameTime());
+    host::Routine segment = Linear(0.05f, [this, target, spin](float t, float dt) {
+      *spin += dt;
+      const glm::vec3 v = util::Ease::FixedLerp(Rig().BodyPosition(), target, t, dt);
       // The body stays on the path even after the ground stopped the
       // movement; the short downward probe is what finds the ground.
       Rig().PlaceBody(v);
@@ -375,11 +383,11 @@ host::Routine SkillManager::CoWhirlwindKick() {
     co_yield std::move(segment);
   }
 
-  Rig().SetKinematic(false);
+  Rig().BecomeDynamic();
   Arm();
   Push({Forward() * 5.f, 0, 0});
-  host::Routine unwind = util::Ease::CoLerp(0.2f, [this, spin](float) {
-    *spin += FrameTime();
+  host::Routine unwind = Linear(0.2f, [this, spin](float, float dt) {
+    *spin += dt;
     Rig().SetBodyRotation(Yaw(*spin * 1800.f));
   });
   co_yield std::move(unwind);

@@ -8,7 +8,6 @@
 #include "host/log.h"
 #include "util/Ease.h"
 #include "util/ManualCoroutine.h"
-#include "util/TimeUtil.h"
 
 namespace drawfight {
 
@@ -67,7 +66,7 @@ void SkillManager::MoveXY(const glm::vec3& to) {
     }
     moveEnabled = false;
   }
-  rig.SetKinematic(false);
+  rig.BecomeDynamic();
 }
 
 void SkillManager::MoveX(const glm::vec3& to) { MoveXY({to.x, Rig().BodyPosition().y, to.z}); }
@@ -95,9 +94,11 @@ host::Routine SkillManager::WaitForAnimation(float normalizedTime) {
   return util::ManualCoroutine::CoWait(Rig().AnimatorState(), normalizedTime, false);
 }
 
-void SkillManager::Chase(const glm::vec3& target, float ratio, bool floored, bool horizontal) {
+void SkillManager::Chase(const glm::vec3& target, float ratio, float seconds, bool floored, bool horizontal) {
   const glm::vec3 pos = Rig().BodyPosition();
-  glm::vec3 v = util::Ease::FixedLerp(pos, target, ratio, util::TimeUtil::DeltaTime());
+  // The blend composes over time ((1 - r)^(60 t) per step), so chasing over
+  // the segment's own seconds reaches the same point at any frame rate.
+  glm::vec3 v = util::Ease::FixedLerp(pos, target, ratio, seconds);
   if (floored) v.y = std::max(v.y, 0.f);
   if (horizontal)
     MoveX(v);
@@ -115,11 +116,37 @@ host::Routine SkillManager::CoChasePath(std::vector<glm::vec3> points, float sec
   for (size_t i = 0; i + 1 < count; ++i) {
     const glm::vec3 target = points[i];
     const float ratio = static_cast<float>(i) / static_cast<float>(count);
-    host::Routine segment = util::Ease::CoInCubic(
-        seconds / static_cast<float>(count),
-        [this, target, ratio, floored, horizontal](float) { Chase(target, ratio, floored, horizontal); });
+    host::Routine segment = Eased(seconds / static_cast<float>(count),
+                                  [this, target, ratio, floored, horizontal](float, float dt) {
+                                    Chase(target, ratio, dt, floored, horizontal);
+                                  });
     co_yield std::move(segment);
   }
+}
+
+// Lives in the performance's frame: destroyed without having been dismissed
+// means the routine was abandoned before its common end.
+class SkillManager::AbandonGuard {
+ public:
+  AbandonGuard(SkillManager& manager, unsigned performance) : _manager(&manager), _performance(performance) {}
+  AbandonGuard(const AbandonGuard&) = delete;
+  AbandonGuard& operator=(const AbandonGuard&) = delete;
+  ~AbandonGuard() {
+    if (_manager && !_manager->_detached && _manager->_performance == _performance) _manager->RestAfterAbandon();
+  }
+  void Dismiss() { _manager = nullptr; }
+
+ private:
+  SkillManager* _manager;
+  unsigned _performance;
+};
+
+void SkillManager::RestAfterAbandon() {
+  if (!_character->rig || !Rig().AnimatorObject()) return;
+  ResetAttackBone();
+  Rig().BecomeDynamic();
+  SetAnimatorSpeed(1.f);
+  updateDirectionEnabled = true;
 }
 
 host::Routine SkillManager::CoPlaySkill(std::shared_ptr<SkillData> data, std::vector<glm::vec3> skillInputs,
@@ -134,6 +161,7 @@ host::Routine SkillManager::CoPlaySkill(std::shared_ptr<SkillData> data, std::ve
   const glm::vec3 limbPosition = limb->Position();
   for (const glm::vec3& p : skillInputs) worldInputs.push_back(p + limbPosition);
 
+  AbandonGuard abandoned(*this, ++_performance);
   Rig().RestartAnimator();
   SetAnimatorSpeed(1.f);
   CrossFade("Idle", 0.2f);
@@ -147,6 +175,7 @@ host::Routine SkillManager::CoPlaySkill(std::shared_ptr<SkillData> data, std::ve
   }
 
   // Common end.
+  abandoned.Dismiss();
   Arm();
   ResetAttackBone();
   updateDirectionEnabled = true;

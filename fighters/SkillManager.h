@@ -12,6 +12,7 @@
 
 #include "host/humanoid.h"
 #include "host/routine.h"
+#include "fighters/SkillTimeline.h"
 #include "stroke/BoneType.h"
 #include "stroke/SkillData.h"
 #include "stroke/SkillLibrary.h"
@@ -47,6 +48,9 @@ class SkillManager {
 
   /// Every jointed puppet bone back on its resting layer.
   void ResetAttackBone();
+  /// Called by the fighter as it is destroyed: a skill abandoned from then on
+  /// leaves the (departing) body alone.
+  void Detach() { _detached = true; }
   /// Resting layers, then `bones` on the attack layer.
   void SetAttackBone(const std::vector<host::HumanBone>& bones);
   /// The resting layer of a bone: arms and feet rest on the humanoid layer,
@@ -81,9 +85,19 @@ class SkillManager {
   void CrossFade(std::string_view state, float seconds);
   void SetAnimatorSpeed(float speed);
   host::Routine WaitForAnimation(float normalizedTime = 1.f);
-  /// Each frame: blend from the body towards target by ratio, optionally
-  /// floored at y = 0, then MoveXY (or MoveX when horizontal).
-  void Chase(const glm::vec3& target, float ratio, bool floored, bool horizontal);
+  /// One frame of chasing: blend from the body towards target by ratio over
+  /// `seconds` of the segment, optionally floored at y = 0, then MoveXY (or
+  /// MoveX when horizontal).
+  void Chase(const glm::vec3& target, float ratio, float seconds, bool floored, bool horizontal);
+  /// Scaled seconds on the performance's clock (see SkillTimeline).
+  host::Routine Wait(float seconds) { return _timeline.CoWait(seconds); }
+  /// An eased (in-cubic) or linear segment on the performance's clock.
+  host::Routine Eased(float seconds, SkillTimeline::OnSegment f) {
+    return _timeline.CoSegment(seconds, &SkillTimeline::InCubic, std::move(f));
+  }
+  host::Routine Linear(float seconds, SkillTimeline::OnSegment f) {
+    return _timeline.CoSegment(seconds, &SkillTimeline::Linear, std::move(f));
+  }
   void Push(const glm::vec3& velocityChange);
   float Forward() const { return _forward; }
 
@@ -102,9 +116,21 @@ class SkillManager {
   /// i below |points| - 1: the shape most choreographies share.
   host::Routine CoChasePath(std::vector<glm::vec3> points, float seconds, bool floored, bool horizontal);
 
+  /// A performance abandoned where it stands (its slot set to none, or
+  /// replaced) would leave the body hanging kinematic in the air with its
+  /// attack bones live and turning off; this puts the fighter back at rest:
+  /// resting layers, dynamic body, animator speed 1, turning on.
+  void RestAfterAbandon();
+  class AbandonGuard;
+
   Character* _character;
   SkillLibrary _library;
+  SkillTimeline _timeline;
   float _forward = 1.f;  // the fighter's direction when the skill began
+  /// Counts performances begun; an abandoned one restores the fighter only
+  /// while no later one has begun (a replacing routine starts first).
+  unsigned _performance = 0;
+  bool _detached = false;
 };
 
 }  // namespace drawfight

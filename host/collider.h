@@ -59,8 +59,19 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
  public:
-  glm::vec3 size{1.f};
+  glm::vec3 size{1.f};  ///< full size before the object's scale
   ColliderDef Shape() const override;
+
+  /// The world-space box as centre and half extents along the object's axes
+  /// (scale applied); it turns with the object.
+  glm::vec3 WorldCenter() const;
+  glm::vec3 WorldHalfExtents() const;
+  /// Whether a world point lies inside the box.
+  bool Contains(const glm::vec3& world) const;
+  /// The highest y of the box's top face straight above or below (x, z), or
+  /// false when the vertical line misses the box (level boxes, turned about
+  /// the vertical axis at most).
+  bool TopAt(float x, float z, float& top) const;
 };
 
 class SphereCollider : public Collider {

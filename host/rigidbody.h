@@ -68,6 +68,9 @@ class Rigidbody : public Component {
   void SetVelocity(const glm::vec3& velocity);
   glm::vec3 AngularVelocity() const;   ///< rad/s, world axes
   void SetAngularVelocity(const glm::vec3& angularVelocity);
+  /// Kinematic move: places the object at `world` now and the body there at
+  /// the next physics step (bodies it touches are pushed).
+  void MovePosition(const glm::vec3& world) { Object().SetPosition(world); }
   /// Force (N) through the centre of mass during the next step.
   void AddForce(const glm::vec3& force);
   /// Impulse (N·s) through the centre of mass, now.

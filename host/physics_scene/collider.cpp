@@ -34,6 +34,25 @@ ColliderDef BoxCollider::Shape() const {
   return def;
 }
 
+glm::vec3 BoxCollider::WorldCenter() const { return Object().TransformPoint(center); }
+
+glm::vec3 BoxCollider::WorldHalfExtents() const { return glm::abs(size * Object().LossyScale()) * 0.5f; }
+
+bool BoxCollider::Contains(const glm::vec3& world) const {
+  const glm::vec3 local = glm::inverse(Object().Rotation()) * (world - WorldCenter());
+  const glm::vec3 half = WorldHalfExtents();
+  return std::fabs(local.x) <= half.x && std::fabs(local.y) <= half.y && std::fabs(local.z) <= half.z;
+}
+
+bool BoxCollider::TopAt(float x, float z, float& top) const {
+  const glm::vec3 c = WorldCenter();
+  const glm::vec3 half = WorldHalfExtents();
+  const glm::vec3 local = glm::inverse(Object().Rotation()) * (glm::vec3(x, c.y, z) - c);
+  if (std::fabs(local.x) > half.x || std::fabs(local.z) > half.z) return false;
+  top = c.y + half.y;
+  return true;
+}
+
 ColliderDef SphereCollider::Shape() const {
   ColliderDef def;
   def.shape = ColliderShape::Sphere;

@@ -56,7 +56,7 @@ TestRig::TestRig(FightFixture& fixture, host::SceneObject& fighter, bool isPlaye
   capsule.shape = host::ColliderShape::Capsule;
   capsule.radius = 0.4f;
   capsule.height = 2.1f;
-  capsule.center = {0.f, 1.f, 0.f};
+  capsule.center = {0.f, 1.05f, 0.f};  // the capsule's foot on y = 0: a floored placement never sinks it
   bodyId = world.CreateBody(def, {capsule});
   world.SetUserValue(bodyId, fixture.Register(body, *this));
 
@@ -312,6 +312,7 @@ void FightFixture::ResolveHits() {
   if (hit && hit->toCharacter) {
     AttackData attack = *hit;
     ++acceptedHits;
+    accepted.push_back(attack);
     if (attack.toCharacter.Get() == enemy) {
       level.enemyAttacks.clear();
       player->Attack(data, enemy);

@@ -151,6 +151,8 @@ class FightFixture {
   /// budget, the hit's slow motion); off leaves them in the lists.
   bool resolveHits = true;
   int acceptedHits = 0;
+  /// Every hit applied so far, in order.
+  std::vector<AttackData> accepted;
   util::RoutineSlot cameraEffect;
 
  private:
