@@ -142,7 +142,7 @@ TEST(RagdollMotionTest, TwoSparringPuppetsStayWholeForTenSeconds) {
 
     size_t nextA = 0, nextB = 0;
     bool finite = true;
-    float maxGap = 0.f, maxDistance = 0.f, gapTime = 0.f;
+    float maxGap = 0.f, maxDistance = 0.f, gapTime = 0.f, highestBody = 0.f;
     std::string gapBone, farBone;
     int contacts = 0;
     const int steps = static_cast<int>(std::lround(10.f / p.h));
@@ -155,6 +155,7 @@ TEST(RagdollMotionTest, TwoSparringPuppetsStayWholeForTenSeconds) {
         if (e.kind == host::ContactKind::CollisionEnter && e.layerA != LayerData::ground &&
             e.layerB != LayerData::ground)
           ++contacts;
+      for (ActiveRagdoll* r : puppets) highestBody = std::max(highestBody, r->humanoidRigidbody->Object().Position().y);
       for (const Anchor& an : anchors) {
         const glm::vec3 p0 = an.bone->Position();
         if (!std::isfinite(p0.x + p0.y + p0.z)) finite = false;
@@ -175,6 +176,9 @@ TEST(RagdollMotionTest, TwoSparringPuppetsStayWholeForTenSeconds) {
                 p.name, p.h, contacts, maxGap, gapBone.c_str(), gapTime, maxDistance, farBone.c_str());
     ASSERT_TRUE(finite);
     EXPECT_LT(maxDistance, 5.f) << "every bone stays inside a 10 m box round the fighters";
+    // The animated bodies start 5 cm in the ground (their capsules reach
+    // below the soles) and must be pushed out, not thrown up.
+    EXPECT_LT(highestBody, 0.2f);
     EXPECT_LT(maxGap, 0.05f);
     EXPECT_GT(contacts, 0) << "the puppets really meet";
   }
