@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/GameParts.h"
 #include "app/GameView.h"
 #include "frame/GameOptions.h"
 #include "frame/GameSession.h"
@@ -33,7 +34,7 @@ std::unique_ptr<GameRun> GameRun::Start(const ProgramOptions& options, host::Hos
 
   std::unique_ptr<GameRun> run(new GameRun(options, context));
   if (context.renderer) run->view_ = std::make_unique<GameView>(context);
-  run->session_ = drawfight::BootGame(context, game);
+  run->session_ = drawfight::BootGame(context, game, WholeGame());
   return run;
 }
 

@@ -42,7 +42,8 @@ GameSession::~GameSession() {
 
 Data* GameSession::Record() const { return main_ ? main_->data() : nullptr; }
 
-std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOptions& options) {
+std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOptions& options,
+                                      const GameInstaller& install) {
   std::unique_ptr<GameSession> session(new GameSession(context, options));
   host::HostContext::SetCurrent(&context);
   session->errorsAtBoot_ = host::Log::ErrorCount();
@@ -51,6 +52,7 @@ std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOpti
     context.storage = progression::OpenDataFolder(options.dataDir);
   }
   host::Storage::SetCurrent(context.storage.get());
+  if (install.registerComponents) install.registerComponents(context.registry);
   RegisterGameComponents(context.registry);
   Player::startSkillPreview = [](Data& data) { return LevelUtil::CoStartSkillPreview(data); };
 
@@ -86,6 +88,7 @@ std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOpti
       world->Step(seconds);
     }
   };
+  if (install.wire) install.wire(main.wiring);
   session->main_ = &main;
   root.SetActive(true);  // boots: the main manager is enabled
   if (Data* data = main.data()) {
@@ -134,7 +137,8 @@ bool GameSession::Finished() const {
 
 int GameSession::ExitCode() const { return host::Log::ErrorCount() > errorsAtBoot_ ? 1 : 0; }
 
-int RunHeadlessGame(const GameOptions& options, std::uint64_t seed, std::ostream& out) {
+int RunHeadlessGame(const GameOptions& options, std::uint64_t seed, std::ostream& out,
+                    const GameInstaller& install) {
   host::HostContext::Options contextOptions;
   contextOptions.seed = seed;
   GameOptions runOptions = options;
@@ -144,7 +148,7 @@ int RunHeadlessGame(const GameOptions& options, std::uint64_t seed, std::ostream
   host::FrameLoop loop(context.Get());
   int exitCode = 0;
   {
-    std::unique_ptr<GameSession> session = BootGame(context.Get(), runOptions);
+    std::unique_ptr<GameSession> session = BootGame(context.Get(), runOptions, install);
     while (!session->Finished()) {
       session->BeforeFrame(loop);
       loop.RunFrame();

@@ -4,6 +4,7 @@
 // the stand-ins, and, when asked, the built-in player, the event trace and
 // the level report. The program steps the frame loop; the session says
 // when the requested levels are done.
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -18,6 +19,17 @@ namespace drawfight {
 
 class Autoplayer;
 class MainManager;
+struct GameWiring;
+
+/// The parts of the game above the frame (stage, interface, ragdoll) put
+/// themselves into a run here. Both steps are optional.
+struct GameInstaller {
+  /// Before the frame registers its own kinds and stand-ins: the real kinds
+  /// registered here win over the stand-ins of the same name.
+  std::function<void(host::ComponentRegistry&)> registerComponents;
+  /// After the frame's stand-in wiring, before the boot runs.
+  std::function<void(GameWiring&)> wire;
+};
 
 class GameSession {
  public:
@@ -41,7 +53,7 @@ class GameSession {
   Data* Record() const;
 
  private:
-  friend std::unique_ptr<GameSession> BootGame(host::HostContext&, const GameOptions&);
+  friend std::unique_ptr<GameSession> BootGame(host::HostContext&, const GameOptions&, const GameInstaller&);
   GameSession(host::HostContext& context, const GameOptions& options);
 
   host::HostContext& context_;
@@ -63,11 +75,13 @@ void RegisterGameComponents(host::ComponentRegistry& registry);
 
 /// Boots the game in `context` (storage on the data folder, components, boot
 /// scene). The caller runs frames and calls BeforeFrame/AfterFrame around each.
-std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOptions& options);
+std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOptions& options,
+                                      const GameInstaller& install = {});
 
 /// A whole headless run on the virtual clock with `seed`: boots, plays until
 /// the requested levels have ended, writes the report to `out`, returns the
 /// exit code.
-int RunHeadlessGame(const GameOptions& options, std::uint64_t seed, std::ostream& out);
+int RunHeadlessGame(const GameOptions& options, std::uint64_t seed, std::ostream& out,
+                    const GameInstaller& install = {});
 
 }  // namespace drawfight

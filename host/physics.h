@@ -277,6 +277,9 @@ class PhysicsWorld {
   void SetEnabled(BodyId body, bool enabled);
   bool Enabled(BodyId body) const;
   void SetPose(BodyId body, glm::vec3 position, glm::quat rotation);
+  /// Places the body at once without giving it any speed, kinematic bodies
+  /// included (a fighter put at its spawn point must not sweep there).
+  void Teleport(BodyId body, glm::vec3 position, glm::quat rotation);
   glm::vec3 Position(BodyId body) const;
   glm::quat Rotation(BodyId body) const;
   /// World position of the centre of mass.

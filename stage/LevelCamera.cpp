@@ -14,6 +14,12 @@ void AddBones(host::CameraTargetGroup& group, std::span<host::SceneObject* const
 
 }  // namespace
 
+void LevelCamera::StartLevel() {
+  for (const host::Ref<host::SceneLight>& light : lights) {
+    if (host::SceneLight* l = light.Get()) l->shadowStrength = kShadowStrength;
+  }
+}
+
 void LevelCamera::FrameFighters(std::span<host::SceneObject* const> playerBones,
                                 const std::vector<std::vector<host::SceneObject*>>& enemyBones) {
   for (size_t i = 0; i < virtualCameras.size(); ++i) {

@@ -9,6 +9,7 @@
 
 #include "host/humanoid.h"
 #include "host/ref.h"
+#include "host/render_settings.h"
 #include "host/scene.h"
 #include "host/virtual_camera.h"
 
@@ -31,6 +32,11 @@ class LevelCamera : public host::Component {
   host::Ref<host::CameraImpulseSource> impulseSource;
   std::vector<host::Ref<host::VirtualCamera>> virtualCameras;
   std::vector<host::Ref<host::CameraTargetGroup>> targetGroups;
+  std::vector<host::Ref<host::SceneLight>> lights;
+
+  /// Once per level, before the stage starts: every listed light gets the
+  /// rig's shadow strength.
+  void StartLevel();
 
   /// Level start framing: camera 0 alone is active; group i gets the
   /// player's bones and then enemy i's bones. A camera without an enemy of

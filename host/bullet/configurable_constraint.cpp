@@ -21,35 +21,11 @@ btVector3 ConfigurableConstraint::AnchorB() const {
   return m_rbB.getCenterOfMassTransform() * frameB_.getOrigin();
 }
 
-btScalar ConfigurableConstraint::WarmImpulse(int row, btScalar h, std::uint64_t step) const {
-  if (storedStep_ == 0 || storedStep_ + 1 != step || row < 0 || row >= rowCount_) return 0;
-  const Row& r = rows_[row];
-  // Only the anchor rows start from their last impulse: they carry the
-  // steady load (the weight of everything below a joint), which a chain
-  // otherwise rebuilds one link per iteration. The drive's impulse changes
-  // sign as a bone swings towards its target; starting from it kicks the
-  // bone on, so drive and limit rows start from zero.
-  if (r.key >= kAngular) return 0;
-  return storedForce_[r.key] * h;
-}
-
-void ConfigurableConstraint::StoreImpulse(int row, btScalar impulse, btScalar h,
-                                          std::uint64_t step) {
-  if (row < 0 || row >= rowCount_ || !(h > 0)) return;
-  if (storedStep_ != step) {
-    for (btScalar& f : storedForce_) f = 0;
-    storedStep_ = step;
-  }
-  const Row& r = rows_[row];
-  if (r.key < kAngular) storedForce_[r.key] = impulse / h;
-}
-
-void ConfigurableConstraint::AddLinearRow(int axisIndex, const btVector3& axis, const btVector3& rA,
+void ConfigurableConstraint::AddLinearRow(const btVector3& axis, const btVector3& rA,
                                           const btVector3& rB, btScalar positionError,
                                           btScalar lower, btScalar upper) {
   Row& row = rows_[rowCount_++];
   row = Row{};
-  row.key = kLinear + axisIndex;
   row.linA = axis;
   row.angA = rA.cross(axis);
   row.linB = -axis;
@@ -60,12 +36,10 @@ void ConfigurableConstraint::AddLinearRow(int axisIndex, const btVector3& axis, 
   row.limit = true;
 }
 
-void ConfigurableConstraint::AddAngularRow(int axisIndex, const btVector3& axis,
-                                           btScalar positionError, btScalar lower,
-                                           btScalar upper) {
+void ConfigurableConstraint::AddAngularRow(const btVector3& axis, btScalar positionError,
+                                           btScalar lower, btScalar upper) {
   Row& row = rows_[rowCount_++];
   row = Row{};
-  row.key = kAngular + axisIndex;
   row.linA = row.linB = btVector3(0, 0, 0);
   row.angA = axis;
   row.angB = -axis;
@@ -169,7 +143,6 @@ void ConfigurableConstraint::AddDriveRows(const btTransform& jointB, const btQua
     const btVector3 beta = -(anchorInverse * (coupling * axis));
     Row& row = rows_[rowCount_];
     row = Row{};
-    row.key = kDrive;
     row.linA = beta;
     row.angA = axis + rA.cross(beta);
     row.linB = -beta;
@@ -188,6 +161,13 @@ void ConfigurableConstraint::AddDriveRows(const btTransform& jointB, const btQua
 
 void ConfigurableConstraint::getInfo1(btConstraintInfo1* info) {
   rowCount_ = 0;
+  // Between two bodies that nothing moves (a kinematic puppet hips held on
+  // the world) there is nothing to solve, and a row would divide by zero.
+  if (m_rbA.getInvMass() == 0 && m_rbB.getInvMass() == 0) {
+    info->m_numConstraintRows = 0;
+    info->nub = 0;
+    return;
+  }
   const btTransform jointA = m_rbA.getCenterOfMassTransform() * frameA_;
   const btTransform jointB = m_rbB.getCenterOfMassTransform() * frameB_;
   const btVector3 pA = jointA.getOrigin(), pB = jointB.getOrigin();
@@ -212,13 +192,13 @@ void ConfigurableConstraint::getInfo1(btConstraintInfo1* info) {
   for (int i = 0; i < 3; ++i) {
     switch (settings.angular[i]) {
       case JointMotion::Locked:
-        AddAngularRow(i, axes[i], -value[i], -SIMD_INFINITY, SIMD_INFINITY);
+        AddAngularRow(axes[i], -value[i], -SIMD_INFINITY, SIMD_INFINITY);
         break;
       case JointMotion::Limited:
         if (value[i] > high[i])
-          AddAngularRow(i, axes[i], high[i] - value[i], -SIMD_INFINITY, 0);
+          AddAngularRow(axes[i], high[i] - value[i], -SIMD_INFINITY, 0);
         else if (value[i] < low[i])
-          AddAngularRow(i, axes[i], low[i] - value[i], 0, SIMD_INFINITY);
+          AddAngularRow(axes[i], low[i] - value[i], 0, SIMD_INFINITY);
         break;
       case JointMotion::Free:
         break;
@@ -231,13 +211,13 @@ void ConfigurableConstraint::getInfo1(btConstraintInfo1* info) {
     btScalar offset = (pA - pB).dot(axis);
     switch (settings.linear[i]) {
       case JointMotion::Locked:
-        AddLinearRow(i, axis, rA, rB, -offset, -SIMD_INFINITY, SIMD_INFINITY);
+        AddLinearRow(axis, rA, rB, -offset, -SIMD_INFINITY, SIMD_INFINITY);
         break;
       case JointMotion::Limited:
         if (offset > settings.linearLimit)
-          AddLinearRow(i, axis, rA, rB, settings.linearLimit - offset, -SIMD_INFINITY, 0);
+          AddLinearRow(axis, rA, rB, settings.linearLimit - offset, -SIMD_INFINITY, 0);
         else if (offset < -settings.linearLimit)
-          AddLinearRow(i, axis, rA, rB, -settings.linearLimit - offset, 0, SIMD_INFINITY);
+          AddLinearRow(axis, rA, rB, -settings.linearLimit - offset, 0, SIMD_INFINITY);
         break;
       case JointMotion::Free:
         break;

@@ -9,10 +9,11 @@
 //   ERP = hk/(hk+d), target velocity = (kθ + dω_target)/(hk+d),
 //   cfm = m/(h(hk+d)), impulse within ±maxForce·h.
 // That is the exact backward-Euler step of the damped spring for each row,
-// stable for any k, d and h.
+// stable for any k, d and h. The drive rows also carry the anchor impulse
+// that keeps the anchor still and act on the joint's principal axes (see
+// AddDriveRows); the whole puppet's rows are then solved together by
+// DirectJointSolver.
 #include <btBulletDynamicsCommon.h>
-
-#include <cstdint>
 
 #include "host/physics.h"
 
@@ -31,7 +32,7 @@ class ConfigurableConstraint : public btTypedConstraint {
     btVector3 targetAngularVelocity{0, 0, 0};                    ///< joint space, rad/s
   };
 
-  /// Marks our constraints among the solver's rows.
+  /// Marks our constraints among the solver's rows (see DirectJointSolver).
   static constexpr int kUserType = 0x6a6f696e;
 
   /// frameA / frameB: the joint frame in each body's centre-of-mass frame.
@@ -48,21 +49,8 @@ class ConfigurableConstraint : public btTypedConstraint {
   btVector3 AnchorA() const;
   btVector3 AnchorB() const;
 
-  // --- warm starting (used by WarmStartingSolver) -------------------------
-  /// The impulse row `row` of this step starts from: for an anchor row, what
-  /// the same row applied in the previous solved step, rescaled to the step
-  /// `h`; zero for the other rows and when the previous step did not solve
-  /// this joint.
-  btScalar WarmImpulse(int row, btScalar h, std::uint64_t step) const;
-  /// Records the impulse row `row` ended with in step `step` of length `h`.
-  void StoreImpulse(int row, btScalar impulse, btScalar h, std::uint64_t step);
-
  private:
-  /// What a row stands for between steps: linear axis 0..2 of B's joint
-  /// frame, angular axis 0..2 (3..5), or one of the drive rows (6).
-  enum RowKey : int { kLinear = 0, kAngular = 3, kDrive = 6 };
   struct Row {
-    int key = kLinear;
     btVector3 linA, angA, linB, angB;
     btScalar error = 0;  ///< velocity-level target (already divided by h for springs)
     btScalar lower = -SIMD_INFINITY, upper = SIMD_INFINITY;
@@ -70,9 +58,9 @@ class ConfigurableConstraint : public btTypedConstraint {
     btScalar driveTheta = 0, driveOmega = 0, effectiveMass = 0;
     bool limit = false;  ///< error is a position error to be scaled by erp/h
   };
-  void AddAngularRow(int axisIndex, const btVector3& axis, btScalar positionError,
-                     btScalar lower, btScalar upper);
-  void AddLinearRow(int axisIndex, const btVector3& axis, const btVector3& rA, const btVector3& rB,
+  void AddAngularRow(const btVector3& axis, btScalar positionError, btScalar lower,
+                     btScalar upper);
+  void AddLinearRow(const btVector3& axis, const btVector3& rA, const btVector3& rB,
                     btScalar positionError, btScalar lower, btScalar upper);
   void AddDriveRows(const btTransform& jointB, const btQuaternion& relative, const btVector3& rA,
                     const btVector3& rB);
@@ -81,9 +69,6 @@ class ConfigurableConstraint : public btTypedConstraint {
   btTransform frameA_, frameB_;
   Row rows_[12];
   int rowCount_ = 0;
-  /// Forces (impulse / step) of the anchor rows in the last solved step.
-  btScalar storedForce_[3] = {};
-  std::uint64_t storedStep_ = 0;
 };
 
 }  // namespace host::bullet

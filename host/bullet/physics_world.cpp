@@ -8,7 +8,7 @@
 
 #include "host/bullet/bullet_math.h"
 #include "host/bullet/configurable_constraint.h"
-#include "host/bullet/warm_starting_solver.h"
+#include "host/bullet/direct_joint_solver.h"
 #include "host/format.h"
 #include "host/log.h"
 #include "host/physics.h"
@@ -179,13 +179,54 @@ struct PairState {
   std::uint64_t seenStep = 0;
 };
 
+namespace {
+
+/// The engine's world, except that a body spinning faster than a quarter
+/// turn per step still turns by its whole angular velocity: the engine
+/// shortens such a turn, while the centre of mass moves its full way, so a
+/// bone flung round its joint would come off the joint by the difference.
+class ExactRotationWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void integrateTransforms(btScalar h) override {
+    fast_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+      if (body->getAngularVelocity().length() * h > btScalar(0.95) * ANGULAR_MOTION_THRESHOLD)
+        fast_.push_back({body, body->getWorldTransform().getRotation()});
+    }
+    btDiscreteDynamicsWorld::integrateTransforms(h);
+    for (const Fast& f : fast_) {
+      btTransform t = f.body->getWorldTransform();
+      const btVector3 w = f.body->getAngularVelocity();
+      const btScalar speed = w.length();
+      t.setRotation((btQuaternion(w / speed, speed * h) * f.rotation).normalized());
+      f.body->setCenterOfMassTransform(t);
+      f.body->setInterpolationWorldTransform(t);
+      if (f.body->getMotionState()) f.body->getMotionState()->setWorldTransform(t);
+    }
+  }
+
+ private:
+  struct Fast {
+    btRigidBody* body;
+    btQuaternion rotation;
+  };
+  std::vector<Fast> fast_;
+};
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
   PhysicsWorldDef def;
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
-  bullet::WarmStartingSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  bullet::DirectJointSolver solver;
+  ExactRotationWorld world{&dispatcher, &broadphase, &solver, &configuration};
   btRigidBody* fixedBody = nullptr;
   std::unique_ptr<btRigidBody> fixedBodyStorage;
 
@@ -209,6 +250,12 @@ struct PhysicsWorld::Impl {
     for (auto& row : layerRows) row = kAllLayers;
     world.setGravity(ToBt(def.gravity));
     world.getSolverInfo().m_numIterations = std::max(1, def.solverIterations);
+    // Overlaps are always undone by moving the bodies apart, never by giving
+    // them speed: the engine's speed for a shallow overlap grows as 1/step
+    // and at the slow-motion step (0.001 s) a fighter standing 5 cm in the
+    // ground would be thrown metres high.
+    world.getSolverInfo().m_splitImpulse = true;
+    world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
     fixedBodyStorage = std::make_unique<btRigidBody>(0, nullptr, nullptr);
     fixedBodyStorage->setMassProps(0, btVector3(0, 0, 0));
     fixedBody = fixedBodyStorage.get();
@@ -566,7 +613,6 @@ struct PhysicsWorld::Impl {
     for (int m = 0; m < n; ++m) {
       btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
       int points = manifold->getNumContacts();
-      if (points == 0) continue;
       const btCollisionObject* o0 = manifold->getBody0();
       const btCollisionObject* o1 = manifold->getBody1();
       if (o0->getUserPointer() != this || o1->getUserPointer() != this) continue;
@@ -575,6 +621,7 @@ struct PhysicsWorld::Impl {
       bool swap = i0 > i1;
       if (swap) std::swap(i0, i1), std::swap(o0, o1);
       auto key = std::make_tuple(i0, bodies.slots[i0].generation, i1, bodies.slots[i1].generation);
+      if (points == 0) continue;
       float nearest = FLT_MAX;
       int nearestPoint = 0;
       for (int p = 0; p < points; ++p) {
@@ -621,7 +668,12 @@ struct PhysicsWorld::Impl {
       contacts.push_back(std::move(e));
     }
     for (auto it = pairs.begin(); it != pairs.end();) {
-      if (it->second.seenStep == stepCount) {
+      // The engine drops the points of a resting contact now and then, for
+      // a step: a pair whose bounds still touch ends only when it was
+      // missing for two steps running.
+      const PairState& p = it->second;
+      const bool pointDropped = p.seenStep + 1 == stepCount && BoundsTouch(p.a, p.b);
+      if (p.seenStep == stepCount || pointDropped) {
         ++it;
         continue;
       }
@@ -629,6 +681,18 @@ struct PhysicsWorld::Impl {
                                                                   : ContactKind::CollisionExit));
       it = pairs.erase(it);
     }
+  }
+
+  /// Whether the two bodies' bounds, grown by the exit distance, overlap.
+  bool BoundsTouch(BodyId a, BodyId b) const {
+    const BodyData* ba = bodies.Get(a);
+    const BodyData* bb = bodies.Get(b);
+    if (!ba || !bb || !ba->inWorld || !bb->inWorld) return false;
+    btVector3 minA, maxA, minB, maxB;
+    ba->body->getAabb(minA, maxA);
+    bb->body->getAabb(minB, maxB);
+    const btVector3 grow(def.exitDistance, def.exitDistance, def.exitDistance);
+    return TestAabbAgainstAabb2(minA - grow, maxA + grow, minB, maxB);
   }
 
   static ContactEvent MakeEvent(const PairState& s, ContactKind kind) {
@@ -724,7 +788,6 @@ void PhysicsWorld::Step(float seconds) {
   if (!(seconds > 0.f) || !std::isfinite(seconds)) return;
   w.contacts.clear();
   w.breaks.clear();
-  w.solver.BeginStep(w.stepCount + 1);
   w.world.stepSimulation(seconds, 0, seconds);
   w.AfterStep(seconds);
   w.Deliver();
@@ -872,6 +935,18 @@ void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, glm::quat rotation) {
   b->motion->setWorldTransform(t);
   if (b->def.isKinematic && !b->def.isStatic) return;  // the next step reads the motion state
   b->body->setWorldTransform(t);
+  b->body->setInterpolationWorldTransform(t);
+  if (b->inWorld) w.world.updateSingleAabb(b->body.get());
+}
+
+void PhysicsWorld::Teleport(BodyId id, glm::vec3 position, glm::quat rotation) {
+  Impl& w = *impl_;
+  BodyData* b = w.bodies.Get(id);
+  if (!b) return;
+  btTransform t = w.CenterTransform(*b, position, rotation);
+  b->motion->setWorldTransform(t);
+  b->body->setWorldTransform(t);
+  // A kinematic body's speed comes from the move since its last pose: there is none.
   b->body->setInterpolationWorldTransform(t);
   if (b->inWorld) w.world.updateSingleAabb(b->body.get());
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/GameParts.h"
 #include "host/log.h"
 #include "host/storage.h"
 #include "progression/save_data_util.h"
@@ -17,7 +18,7 @@ GameFixture::~GameFixture() {
 
 void GameFixture::Boot(GameOptions options) {
   options.dataDir = dir.Path().string();
-  session = BootGame(*context, options);
+  session = BootGame(*context, options, app::GameKinds());
   session->Events().Listen([this](const StampedEvent& e) { events.push_back(e); });
 }
 

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "app/GameParts.h"
 #include "frame/MainManager.h"
 #include "frame/PlainHud.h"
 #include "host/storage.h"
@@ -138,7 +139,7 @@ TEST(HeadlessRun, SameSeedSameLines) {
     options.levels = 3;
     options.dataDir = dir.Path().string();
     std::ostringstream out;
-    EXPECT_EQ(RunHeadlessGame(options, seed, out), 0);
+    EXPECT_EQ(RunHeadlessGame(options, seed, out, app::GameKinds()), 0);
     return out.str();
   };
   const std::string first = run(7);
@@ -168,7 +169,7 @@ OneLevel PlayOneLevel(bool autoplay, const InputScript* script) {
   options.dataDir = dir.Path().string();
   OneLevel result;
   {
-    std::unique_ptr<GameSession> session = BootGame(*context, options);
+    std::unique_ptr<GameSession> session = BootGame(*context, options, app::GameKinds());
     for (int frame = 0; frame < 60 * 120 && !session->Finished(); ++frame) {
       if (player) player->BeforeFrame(loop, *context);
       session->BeforeFrame(loop);

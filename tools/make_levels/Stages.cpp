@@ -134,6 +134,10 @@ void BuildStreet(StageBuild& s, const Palette& p, int layout) {
   AddGround(s, "Road", {0, -0.5f, 0}, {52, 1, 8}, Flat(Hex("#5d6472")));
   Add(s, Block("SidewalkBack", {0, 0.0f, -5.6f}, {52, 0.3f, 3.2f}, Flat(Hex("#cfc9bf"))));
   Add(s, Block("SidewalkFront", {0, 0.0f, 5.6f}, {52, 0.3f, 3.2f}, Flat(Hex("#d8d2c8"))));
+  // The near side of the street fills the bottom of a tall phone screen.
+  Add(s, Block("CurbFront", {0, 0.08f, 4.05f}, {52, 0.16f, 0.15f}, Flat(Hex("#eeeae2"))));
+  Add(s, Block("Verge", {0, -0.05f, 12.2f}, {60, 0.3f, 10}, Flat(Hex("#8fcf7e"))));
+  for (int i = 0; i < 7; ++i) Add(s, Shape("Bush", "Sphere", {-15.0f + i * 5.0f + 1.5f * Hash(i, 21), 0.3f, 9.5f}, {1.6f, 1.0f, 1.2f}, Flat(Hex("#6fbf6c"))));
   Add(s, Block("Curb", {0, 0.08f, -4.05f}, {52, 0.16f, 0.15f}, Flat(Hex("#eeeae2"))));
   for (int i = 0; i < 13; ++i)
     Add(s, Block("Dash", {-24.0f + i * 4.0f, 0.01f, -1.9f}, {1.6f, 0.02f, 0.14f}, Flat(Hex("#f7f3e3")), {0, 0, 0}));
@@ -165,6 +169,9 @@ void BuildDojo(StageBuild& s, const Palette& p, int layout) {
     floor.push_back(Block("Board", {0, 0, -4.5f + i + 0.5f}, {26, 1, 0.98f}, Flat(board)));
   }
   AddGroundWith(s, "Floor", {0, -0.5f, 0}, {26, 1, 10}, std::move(floor));
+  // The veranda in front: darker boards down to the bottom of the screen.
+  for (int i = 0; i < 6; ++i)
+    Add(s, Block("Veranda", {0, -0.56f, 5.5f + i * 1.6f}, {26, 1, 1.56f}, Flat((i % 2) ? Mix(wood, dark, 0.35f) : Mix(wood, dark, 0.28f))));
   for (int i = 0; i < 6; ++i)
     Add(s, Block("Tatami", {-7.5f + i * 3.0f, 0.02f, -3.6f}, {2.9f, 0.04f, 1.4f}, Flat((i % 2) ? Hex("#d5dca6") : Hex("#c6d295"))));
   // Back wall: paper panels in dark frames, a darker upper wall.
@@ -243,6 +250,11 @@ void BuildStation(StageBuild& s, const Palette& p, int layout) {
   for (float dx : {-0.75f, 0.75f}) Add(s, Block("Rail", {trainX + dx, -1.02f, -15}, {0.12f, 0.16f, 110}, Flat(Hex("#9aa3ad"))));
   for (int i = 0; i < 30; ++i) Add(s, Block("Sleeper", {trainX, -1.08f, -40.0f + i * 2.2f}, {2.4f, 0.08f, 0.35f}, Flat(Hex("#6f5a48"))));
   Add(s, Block("Underpass", {(edge - 14.0f) / 2, -1.2f, 0}, {edge + 14.2f, 0.02f, 7.2f}, Flat(Hex("#b9b3aa"))));
+  // The platform and the track run on towards the camera.
+  Add(s, Block("PlatformFront", {(edge - 14.0f) / 2, -0.62f, 10.5f}, {edge + 14.0f, 1.2f, 14}, Flat(Mix(concrete, Hex("#ffffff"), 0.12f))));
+  Add(s, Block("SafetyLineFront", {edge - 0.45f, 0.0f, 10.5f}, {0.3f, 0.02f, 14}, Flat(Hex("#ffd23f"))));
+  Add(s, Block("TrackBedFront", {edge + 3.5f, -1.62f, 13.0f}, {7, 1, 14}, Flat(Hex("#8d8377"))));
+  Add(s, Block("FarPlatformFront", {edge + 11.0f, -0.62f, 10.5f}, {8, 1.2f, 14}, Flat(concrete)));
   // The canopy over the back of the platform.
   for (float cx : {-10.0f, -4.0f, 2.0f}) Add(s, Post("Column", {cx, 0, -2.9f}, 0.15f, 4.6f, Flat(Hex("#4d7bbf"))));
   Add(s, Block("Canopy", {(edge - 14.0f) / 2, 4.7f, -2.2f}, {edge + 14.0f, 0.25f, 3.2f}, Flat(Hex("#5b8fd6"))));
@@ -286,7 +298,7 @@ void BuildAirfield(StageBuild& s, const Palette& p, int layout) {
     for (int i = 0; i < 3; ++i) Add(s, Block("Crate", {12.0f + i * 1.3f, 0.5f, -5.2f}, glm::vec3(1.1f), Flat(Hex("#c8a46e"))));
   for (int i = 0; i < 5; ++i) Add(s, Tree("Tree", {-30.0f + i * 14.0f, 0, -28.0f - 4.0f * Hash(i, 8)}, 1.6f, Hex("#6dbb6a")));
   // The parked plane, nose to +x, its propeller turning.
-  AddProp(s, "Plane", "Props/Plane", {-6.0f, 0, -7.5f}, false);
+  AddProp(s, "Plane", "Props/Plane", {-3.0f, 0, -11.0f}, false);
   s.enemyXs = layout < 2 ? std::vector<float>{3.0f, 3.5f, 4.0f, 3.0f} : std::vector<float>{3.5f, -6.0f, 3.0f, -6.5f};
   AddSky(s, p);
 }
@@ -295,9 +307,13 @@ void BuildAirfield(StageBuild& s, const Palette& p, int layout) {
 
 void BuildRooftop(StageBuild& s, const Palette& p, int layout) {
   const float roofEnd = 7.0f - 0.4f * layout;
-  const glm::vec4 roof = Hex("#b9c3cc"), wall = Hex("#e6d7c3");
+  const glm::vec4 roof = Hex("#9aa5b1"), wall = Hex("#e6d7c3");
   AddGround(s, "Roof", {(roofEnd - 10.0f) / 2, -0.5f, 0}, {roofEnd + 10.0f, 1, 8}, Flat(roof));
   Add(s, Building("Block", {(roofEnd - 10.0f) / 2, -41.0f, 0}, {roofEnd + 10.0f, 40, 8}, wall, p, 77));
+  // The roof goes on in front of the fight, with gravel and a skylight.
+  Add(s, Block("RoofFront", {(roofEnd - 10.0f) / 2, -0.52f, 9.0f}, {roofEnd + 10.0f, 1, 10}, Flat(Mix(roof, Hex("#8d99a6"), 0.25f))));
+  Add(s, Block("Skylight", {-3.0f, 0.1f, 8.0f}, {3.0f, 0.35f, 2.0f}, Flat(Hex("#9fd0f0"))));
+  Add(s, Block("Vent", {3.5f, 0.3f, 7.0f}, {0.8f, 0.7f, 0.8f}, Flat(Hex("#eef1f4"))));
   if (layout >= 2) {
     // A second roof across a gap, a little lower.
     const float start = roofEnd + 1.6f;

@@ -1,0 +1,37 @@
+#pragma once
+// "CameraManager": the one real camera of the run and the brain on it that
+// follows the level's live virtual camera. Lives on the game's persistent
+// root; each frame after the game's updates it steps the brain with the
+// screen's aspect and hands the brain's lens to the real camera.
+#include "host/ref.h"
+#include "host/scene.h"
+#include "host/scene_camera.h"
+#include "host/virtual_camera.h"
+
+namespace drawfight {
+
+class CameraManager : public host::Component {
+ public:
+  static constexpr const char* kMainCameraTag = "MainCamera";
+
+  host::Ref<host::SceneCamera> mainCamera;
+  host::Ref<host::CameraBrain> brain;
+
+  /// mainCamera = the scene's main camera; brain = the first brain on this
+  /// object or its active children. Once at boot.
+  void Initialize();
+  void LateUpdate() override;
+  /// Steps the brain by `seconds` and copies its pose and lens onto the
+  /// main camera (the brain lives on the camera's object).
+  void UpdateCamera(float seconds);
+
+  /// The main camera as a host camera (pose and lens); a default camera when
+  /// there is none.
+  host::Camera Description() const;
+
+  /// The camera manager of the boot scene, made with its camera object
+  /// ("MainCamera": camera, brain, manager) when the scene has none.
+  static CameraManager& EnsureBootCamera(host::Scene& scene);
+};
+
+}  // namespace drawfight

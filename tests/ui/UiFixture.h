@@ -1,0 +1,50 @@
+#pragma once
+// A level object with the level interface and a fixed camera, on the
+// virtual clock, for the HUD's tests.
+#include <memory>
+
+#include "fighters/FighterComponents.h"
+#include "frame/Level.h"
+#include "frame/PlainRig.h"
+#include "frame/records/Data.h"
+#include "host/scene_render.h"
+#include "host/ui.h"
+#include "stage/StageSetup.h"
+#include "tests/support/DataFolderScope.h"
+#include "tests/support/SteppingFixture.h"
+#include "ui/LevelUiHud.h"
+#include "ui/UiSetup.h"
+
+namespace ui_test {
+
+class UiFixture : public testing_support::SteppingFixture {
+ protected:
+  UiFixture() {
+    host::RegisterRenderComponents(Host().registry);
+    host::RegisterUiComponents(Host().registry);
+    drawfight::RegisterFrameComponents(Host().registry);
+    drawfight::RegisterFighterComponents(Host().registry);
+    drawfight::RegisterStageComponents(Host().registry);
+    drawfight::RegisterUiGameComponents(Host().registry);
+    SetFrameSeconds(1.0 / 60.0);
+    level = &levelObject.AddComponent<drawfight::Level>();
+    data.level.root = level;
+  }
+
+  /// Makes the HUD of the user's variant and starts it, with the fixed camera.
+  drawfight::LevelUi& StartHud() {
+    auto hud = std::make_unique<drawfight::LevelUiHud>(data, levelObject);
+    drawfight::LevelUiHud* made = hud.get();
+    level->SetParts(std::move(hud), std::make_unique<drawfight::PlainRig>());
+    made->StartLevel(data);
+    return *made->Ui();
+  }
+  drawfight::LevelUiHud& Hud() { return *dynamic_cast<drawfight::LevelUiHud*>(level->Hud()); }
+
+  testing_support::DataFolderScope folder;
+  drawfight::Data data{[](std::string_view) { return true; }};
+  host::SceneObject& levelObject = Scene().CreateObject("Level_01");
+  drawfight::Level* level = nullptr;
+};
+
+}  // namespace ui_test

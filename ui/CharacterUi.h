@@ -1,0 +1,93 @@
+#pragma once
+// The labels that follow a fighter on the screen ("Character/CharacterUi",
+// made by the fighter at level start): the hit-point bar, 0.5 above the
+// virtual body's head, and the name, shown for the player's fighter only.
+// Both appear two frames after they are set (once the camera has framed the
+// fighters) and glide after their target (ratio 0.2 per 1/60 s, game time).
+#include <memory>
+
+#include "host/ref.h"
+#include "host/scene.h"
+#include "host/ui_graphics.h"
+#include "host/ui_rect_transform.h"
+#include "util/ManualCoroutine.h"
+
+namespace drawfight {
+
+struct Data;
+class Character;
+
+/// Shared by the bar and the name: the followed head and the glide.
+class CharacterUiLabel : public host::Component {
+ public:
+  static constexpr float kRaise = 0.5f;         ///< world units above the head
+  static constexpr float kFollowRatio = 0.2f;
+
+  host::Ref<host::RectTransform> _rectTransform;
+  host::Ref<Character> _character;
+  host::Ref<host::SceneObject> _root;
+  host::Ref<host::SceneObject> _target;
+
+  /// The screen point the label heads for.
+  glm::vec2 TargetScreenPoint() const;
+  /// Moves the label towards its target by `ratio` (1 snaps).
+  void Follow(float ratio);
+  bool RootShown() const { return _root && _root->ActiveSelf(); }
+  /// Follows `target` (a bone) for the level of `data` without a fighter
+  /// behind it, shown at once (previews and stage tours).
+  void Track(Data& data, host::SceneObject& target);
+
+ protected:
+  void Bind(Data& data, Character& character);
+  /// Hides the root, waits two frames, then (when `show`) shows it on its target.
+  host::Routine CoAppear(bool show);
+  void Update() override;
+
+  Data* data_ = nullptr;
+  std::unique_ptr<util::ManualCoroutine> appear_;
+};
+
+/// "CharacterUiHp": Image1 (the frame, full width), Image2 (the trailing bar)
+/// and Image3 (the leading bar) under "Root".
+class CharacterUiHp : public CharacterUiLabel {
+ public:
+  static constexpr float kBarSeconds = 0.4f;
+  static constexpr glm::vec4 kPlayerBar{0.30f, 0.90f, 0.42f, 1.f};
+  static constexpr glm::vec4 kEnemyBar{1.00f, 0.30f, 0.28f, 1.f};
+
+  host::Ref<host::UiImage> _image1, _image2, _image3;
+  float _hp = 0;
+
+  void Set(Data& data, Character& character);
+  /// Track with the bar full in the player's or the opponents' colour.
+  void Track(Data& data, host::SceneObject& target, bool player);
+  void LateUpdate() override;
+
+ private:
+  void PrepareBar(bool player);
+  host::Routine CoBar(float hp, float maxHp);
+  std::unique_ptr<util::ManualCoroutine> bar_;
+};
+
+/// "CharacterUiCharacterName": the fighter's name, over the player only.
+class CharacterUiCharacterName : public CharacterUiLabel {
+ public:
+  void Set(Data& data, Character& character);
+  void LateUpdate() override;
+};
+
+/// "CharacterUi": the root of the pair.
+class CharacterUi : public host::Component {
+ public:
+  host::Ref<CharacterUiHp> hp;
+  host::Ref<CharacterUiCharacterName> characterName;
+
+  /// Finds the pair among its children (shown or not).
+  void Awake() override { FindParts(); }
+  void FindParts();
+  void Set(Data& data, Character& character);
+  /// Shows or hides the hit-point bar.
+  void SetHpVisible(bool visible);
+};
+
+}  // namespace drawfight

@@ -1,0 +1,62 @@
+#pragma once
+// "LevelUi": the root of a level's interface ("LevelUi/LevelUi" or, for the
+// "MenvikUi" variant, "LevelUi/LevelUi_Menvik"): coins, level number, the
+// performed skill's name, the combo numbers, the retry and settings buttons,
+// the end banners, and the slots where the growth panel, the tutorial
+// overlay ("StartLevelRoot") and the windows ("WindowRoot") open.
+#include "host/ref.h"
+#include "host/routine.h"
+#include "host/scene.h"
+#include "ui/LevelUiBanners.h"
+#include "ui/LevelUiButtons.h"
+#include "ui/LevelUiHit.h"
+#include "ui/LevelUiLabels.h"
+
+namespace drawfight {
+
+class LevelUi : public host::Component {
+ public:
+  static constexpr const char* kMenvikUi = "MenvikUi";
+  static constexpr const char* kLevelUi = "LevelUi/LevelUi";
+  static constexpr const char* kLevelUiMenvik = "LevelUi/LevelUi_Menvik";
+  static constexpr const char* kGrowth = "LevelUi/LevelUiGrowth";
+  static constexpr const char* kGrowthMenvik = "LevelUi/LevelUiGrowth_Menvik";
+  static constexpr const char* kTutorial = "LevelUi/LevelUiTutorial";
+  static constexpr const char* kRewardSkill = "LevelUi/LevelUiRewardSkill";
+  static constexpr const char* kSettingWindow = "Ui/SettingWindow";
+  static constexpr const char* kNetworkErrorWindow = "Ui/NetworkErrorWindow";
+
+  bool menvik = false;
+  host::Ref<LevelUiClearLevel> clearLevel;
+  host::Ref<LevelUiFailLevel> failLevel;
+  host::Ref<LevelUiRetryButton> retryButton;
+  host::Ref<LevelUiSettingButton> settingButton;
+  host::Ref<LevelUiLevelNumber> levelNumber;
+  host::Ref<LevelUiSkillName> skillName;
+  host::Ref<LevelUiCoin> coin;
+  host::Ref<LevelUiHit> hit;
+  host::Ref<host::SceneObject> growth;
+  host::Ref<host::SceneObject> startLevelRoot;
+  host::Ref<host::SceneObject> windowRoot;
+
+  /// The interface template for the user's variant.
+  static const char* TemplateFor(const std::string& uiName);
+
+  void StartLevel(Data& data);
+  void StartSkillPreview(Data& data);
+  host::Routine CoStartSkillPreview(Data& data);
+  void EndSkillPreview(Data& data);
+  void OnOpenRewardSkill();
+  host::Routine CoOpenRewardSkill(Data& data);
+  host::Routine CoClearLevel(Data& data);
+  host::Routine CoFailLevel(Data& data);
+  host::Routine CoOpenSettingWindow(Data& data);
+  host::Routine CoOpenNetworkErrorWindow(Data& data, bool networkReachable);
+  void DamagePlayer();
+
+ private:
+  /// Creates a window template under the window root, runs it, destroys it.
+  host::Routine CoRunWindow(Data& data, const char* path);
+};
+
+}  // namespace drawfight

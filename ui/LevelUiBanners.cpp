@@ -1,0 +1,67 @@
+#include "ui/LevelUiBanners.h"
+
+#include "fighters/Player.h"
+#include "frame/Level.h"
+#include "frame/LevelUtil.h"
+#include "frame/records/Data.h"
+#include "host/ui_routines.h"
+#include "util/Ease.h"
+#include "util/ManualCoroutine.h"
+
+namespace drawfight {
+namespace {
+
+host::Routine CoPop(host::Ref<host::SceneObject> banner) {
+  host::Routine pop = util::Ease::CoOutBack(
+      0.35f,
+      [banner](float r) {
+        if (host::SceneObject* b = banner.Get()) b->SetLocalScale(glm::vec3(0.6f + 0.4f * r));
+      },
+      true);
+  co_yield std::move(pop);
+}
+
+void Show(const host::Ref<host::SceneObject>& root, bool shown) {
+  if (host::SceneObject* r = root.Get()) r->SetActive(shown);
+}
+
+}  // namespace
+
+void PopIn(host::SceneObject& banner) {
+  host::RoutineRunner& runner = host::RoutineRunner::On(banner);
+  runner.unscaledTime = true;
+  runner.StartRoutine(CoPop(&banner));
+}
+
+void LevelUiClearLevel::Initialize() { Show(_root, false); }
+
+host::Routine LevelUiClearLevel::CoClearLevel(Data& data) {
+  Show(_root, true);
+  if (host::SceneObject* root = _root.Get()) PopIn(*root);
+  for (int i = 0; i < kRainbows; ++i) {
+    Player* player = data.level.player.Get();
+    Level* level = data.level.root.Get();
+    host::SceneObject* body = player ? player->AnimatorObject() : nullptr;
+    if (body && level) {
+      host::SceneObject* effect = LevelUtil::GetEffect(kRainbowEffect, &level->Object(), kRainbowSeconds, data);
+      if (effect) effect->SetPosition(body->Position() + glm::vec3(-2.f + static_cast<float>(i), 0.f, 2.f));
+    }
+    host::Routine gap = util::ManualCoroutine::CoWait(kRainbowSpacing, false);
+    co_yield std::move(gap);
+  }
+  host::Routine hold = util::ManualCoroutine::CoWait(kShowSeconds, true);
+  co_yield std::move(hold);
+  Show(_root, false);
+}
+
+void LevelUiFailLevel::Initialize() { Show(_root, false); }
+
+host::Routine LevelUiFailLevel::CoFailLevel(Data&) {
+  Show(_root, true);
+  if (host::SceneObject* root = _root.Get()) PopIn(*root);
+  host::Routine hold = util::ManualCoroutine::CoWait(kShowSeconds, false);
+  co_yield std::move(hold);
+  Show(_root, false);
+}
+
+}  // namespace drawfight

@@ -1,0 +1,41 @@
+#pragma once
+// The level's end banners: cleared (with a burst of rainbow confetti in
+// front of the player) and failed.
+#include "host/ref.h"
+#include "host/routine.h"
+#include "host/scene.h"
+
+namespace drawfight {
+
+struct Data;
+
+/// "LevelUiClearLevel".
+class LevelUiClearLevel : public host::Component {
+ public:
+  static constexpr const char* kRainbowEffect = "Effects/Rainbow";
+  static constexpr int kRainbows = 5;
+  static constexpr float kRainbowSeconds = 5.f;   ///< scaled
+  static constexpr float kRainbowSpacing = 0.1f;  ///< scaled seconds between bursts
+  static constexpr float kShowSeconds = 3.f;      ///< real seconds after the bursts
+
+  host::Ref<host::SceneObject> _root;
+
+  void Initialize();
+  host::Routine CoClearLevel(Data& data);
+};
+
+/// "LevelUiFailLevel".
+class LevelUiFailLevel : public host::Component {
+ public:
+  static constexpr float kShowSeconds = 3.f;  ///< game time
+
+  host::Ref<host::SceneObject> _root;
+
+  void Initialize();
+  host::Routine CoFailLevel(Data& data);
+};
+
+/// A banner's entrance on its runner: from 0.6 to full size, overshooting.
+void PopIn(host::SceneObject& banner);
+
+}  // namespace drawfight

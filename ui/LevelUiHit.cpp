@@ -1,0 +1,78 @@
+#include "ui/LevelUiHit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fighters/Player.h"
+#include "frame/LevelUtil.h"
+#include "frame/records/Data.h"
+#include "host/context.h"
+#include "host/format.h"
+#include "host/ui_canvas.h"
+#include "host/ui_graphics.h"
+#include "host/ui_rect_transform.h"
+#include "host/ui_routines.h"
+#include "stage/LiveRecord.h"
+#include "ui/ScreenOverlay.h"
+#include "util/TimeUtil.h"
+
+namespace drawfight {
+
+glm::vec4 HueColour(float h) {
+  const float r = std::clamp(std::abs(h * 6 - 3) - 1, 0.f, 1.f);
+  const float g = std::clamp(2 - std::abs(h * 6 - 2), 0.f, 1.f);
+  const float b = std::clamp(2 - std::abs(h * 6 - 4), 0.f, 1.f);
+  return {r, g, b, 1.f};
+}
+
+std::string LevelUiHitItem::Text(int combo) { return host::Format(kFormat, combo); }
+
+float LevelUiHitItem::Scale(int combo) {
+  const float t = std::clamp(static_cast<float>(combo) / kColourfulCombo, 0.f, 1.f);
+  return 1.f + (kMaxScale - 1.f) * t;
+}
+
+void LevelUiHit::Play(Data& data, const AttackData& attack) {
+  host::SceneObject* item = LevelUtil::GetEffect(kItem, &Object(), 0, data);
+  LevelUiHitItem* hitItem = item ? item->GetComponent<LevelUiHitItem>() : nullptr;
+  if (!hitItem) return;
+  const Player* player = data.level.player.Get();
+  host::RoutineRunner& runner = host::RoutineRunner::On(Object());
+  runner.unscaledTime = false;
+  runner.StartRoutine(hitItem->CoPlay(data, player ? player->combo : 0, attack.toHit));
+}
+
+host::Routine LevelUiHitItem::CoPlay(const Data& data, int combo, host::Ref<host::SceneObject> hitBody) {
+  host::Ref<host::SceneObject> self = &Object();
+  Object().SetActive(true);
+  host::UiText* label = Object().GetComponentInChildren<host::UiText>();
+  host::RectTransform* rect = Object().GetComponent<host::RectTransform>();
+  if (label) {
+    label->text = Text(combo);
+    if (combo > kColourfulCombo) label->color = HueColour(host::HostContext::Current().random.Value());
+  }
+  // The tilt: a whole number of degrees in [-12, 11]. The interface draws
+  // rectangles upright, so it stays a drawn number for future use.
+  (void)host::HostContext::Current().random.Range(-12, 12);
+  Object().SetLocalScale(glm::vec3(Scale(combo)));
+
+  glm::vec3 anchor = hitBody ? hitBody->Position() : glm::vec3(0.f);
+  float elapsed = 0;
+  while (true) {
+    const float r = std::min(elapsed / kSeconds, 1.f);
+    if (!self || !IsLiveRecord(&data)) co_return;
+    if (host::SceneObject* body = hitBody.Get()) anchor = body->Position();
+    if (rect) {
+      const host::Canvas* canvas = rect->RootCanvas();
+      const float scale = canvas ? canvas->ScaleFactor() : 1.f;
+      rect->SetScreenPosition(ScreenOverlayPoint(data, anchor) + glm::vec2(0, kRise * r * scale));
+    }
+    if (label) label->color.a = 1.f + (0.5f - 1.f) * r;
+    if (r >= 1.f) break;
+    co_yield nullptr;
+    elapsed += util::TimeUtil::DeltaTime();
+  }
+  if (host::SceneObject* o = self.Get()) o->SetActive(false);
+}
+
+}  // namespace drawfight

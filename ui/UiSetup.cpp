@@ -1,0 +1,63 @@
+#include "ui/UiSetup.h"
+
+#include "fighters/Character.h"
+#include "fighters/Player.h"
+#include "frame/Level.h"
+#include "frame/LevelUtil.h"
+#include "ui/CharacterUi.h"
+#include "ui/LevelUiHud.h"
+#include "ui/UiWindow.h"
+
+namespace drawfight {
+
+namespace {
+
+// Every button kind carries the base's fields.
+template <typename T>
+void RegisterButton(host::ComponentRegistry& registry, const char* name) {
+  bool T::*tween = &UiButton::pointerDownTween;
+  host::Ref<host::SceneObject> T::*target = &UiButton::pointerDownTweenTarget;
+  registry.Register<T>(name).Field("pointerDownTween", tween).Field("pointerDownTweenTarget", target);
+}
+
+}  // namespace
+
+void RegisterUiGameComponents(host::ComponentRegistry& registry) {
+  RegisterButton<UiButton>(registry, "UiButton");
+  RegisterButton<LevelUiRetryButton>(registry, "LevelUiRetryButton");
+  RegisterButton<LevelUiSettingButton>(registry, "LevelUiSettingButton");
+  registry.Register<LevelUi>("LevelUi").Field("menvik", &LevelUi::menvik);
+  registry.Register<LevelUiCoin>("LevelUiCoin");
+  registry.Register<LevelUiLevelNumber>("LevelUiLevelNumber")
+      .Field("_root", &LevelUiLevelNumber::_root)
+      .Field("_text", &LevelUiLevelNumber::_text);
+  registry.Register<LevelUiSkillName>("LevelUiSkillName");
+  registry.Register<LevelUiHit>("LevelUiHit");
+  registry.Register<LevelUiHitItem>("LevelUiHitItem");
+  registry.Register<LevelUiClearLevel>("LevelUiClearLevel").Field("_root", &LevelUiClearLevel::_root);
+  registry.Register<LevelUiFailLevel>("LevelUiFailLevel").Field("_root", &LevelUiFailLevel::_root);
+  registry.Register<CharacterUi>("CharacterUi");
+  registry.Register<CharacterUiHp>("CharacterUiHp");
+  registry.Register<CharacterUiCharacterName>("CharacterUiCharacterName");
+  registry.Register<UiWindow>("UiWindow");
+}
+
+void InstallLevelUi(GameWiring& wiring) {
+  wiring.makeHud = [](Data& data, Level& level) -> std::unique_ptr<LevelHud> {
+    return std::make_unique<LevelUiHud>(data, level.Object());
+  };
+  Character::uiSet = [](Data& data, Character& character, host::SceneObject& object) {
+    if (CharacterUi* ui = object.GetComponent<CharacterUi>()) ui->Set(data, character);
+  };
+  Character::uiSetHpVisible = [](host::SceneObject& object, bool visible) {
+    if (CharacterUi* ui = object.GetComponent<CharacterUi>()) ui->SetHpVisible(visible);
+  };
+  Player::hudShowSkill = [](Data& data, const progression::SkillMaster& master) {
+    LevelHud* hud = LevelUtil::Hud(data);
+    auto* levelUi = dynamic_cast<LevelUiHud*>(hud);
+    LevelUi* ui = levelUi ? levelUi->Ui() : nullptr;
+    if (ui && ui->skillName) ui->skillName->SetSkill(&master);
+  };
+}
+
+}  // namespace drawfight
