@@ -19,6 +19,10 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
   cli.add_option("--screenshot-every", out.screenshotEvery, "Write a PNG every K frames into --screenshot-dir")
       ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
   cli.add_option("--screenshot-dir", out.screenshotDir, "Folder for the --screenshot-every pictures");
+  cli.add_flag("--autoplay", out.autoplay, "The game plays itself through the real pointer path");
+  cli.add_option("--levels", out.levels, "Play N levels from the saved one, or levels A-B, then exit");
+  cli.add_option("--trace", out.trace, "Write one JSON line per game event to FILE");
+  cli.add_flag("--log", out.log, "Print the game's log lines");
   cli.add_option("--input-script", out.inputScript,
                  "Play a JSON list of pointer events by frame (down/move/up, 720x1280 reference pixels) as the "
                  "finger; a headless run without --frames ends 120 frames after the last event");

@@ -17,6 +17,10 @@ struct ProgramOptions {
   std::string screenshot;      ///< PNG of the last frame (--frames N: frame N; else frame 1)
   std::int64_t screenshotEvery = 0;  ///< > 0: a PNG every this many frames into screenshotDir
   std::string screenshotDir;   ///< folder of the series (made when missing)
+  bool autoplay = false;       ///< the built-in player plays
+  std::string levels;          ///< "N" (N levels from the saved one) or "A-B" (levels A to B); empty: endless
+  std::string trace;           ///< one JSON line per game event into this file
+  bool log = false;            ///< print the game's log lines (errors are always counted)
   std::string inputScript;     ///< pointer events by frame, played as a finger would (see stroke/InputScript.h)
   std::string recordInput;     ///< writes the session's pointer events in the script form at exit
 };

@@ -1,11 +1,13 @@
 // drawfight: boots the host, opens the window (or an offscreen surface, or no
 // video at all), then runs the frame loop until the requested number of
 // frames has run, or until the window is closed.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "app/DeveloperScenes.h"
+#include "app/GameRun.h"
 #include "app/ProgramOptions.h"
 #include "host/context.h"
 #include "host/device.h"
@@ -175,6 +177,18 @@ int main(int argc, char** argv) {
     scene->build(context);
   }
 
+  // Without a developer scene the program is the game.
+  std::unique_ptr<app::GameRun> game;
+  if (options.scene.empty()) {
+    std::string error;
+    game = app::GameRun::Start(options, context, error);
+    if (!game) {
+      std::fprintf(stderr, "drawfight: %s\n", error.c_str());
+      host::HostContext::SetCurrent(nullptr);
+      return 2;
+    }
+  }
+
   std::optional<drawfight::InputRecorder> recorder;
   if (!options.recordInput.empty()) recorder.emplace(context);
 
@@ -183,8 +197,11 @@ int main(int argc, char** argv) {
   for (std::int64_t frame = 1; !options.frames || frame <= *options.frames; ++frame) {
     if (!PumpEvents(display, context, loop)) break;
     if (script) script->BeforeFrame(loop, context);
+    if (game) game->BeforeFrame(loop);
     loop.RunFrame();
+    if (game) game->AfterFrame();
     if (!DrawFrame(options, display, context, frame)) exitCode = 1;
+    if (game && game->Finished()) break;
   }
   if (recorder) {
     std::string error;
@@ -193,6 +210,7 @@ int main(int argc, char** argv) {
       exitCode = 1;
     }
   }
+  if (game) exitCode = std::max(exitCode, game->Finish());
   context.scene.Clear();
   context.renderer = nullptr;
   host::HostContext::SetCurrent(nullptr);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "fighters/FighterRig.h"
 #include "frame/BootServices.h"
 #include "frame/LevelHud.h"
 #include "frame/LevelRig.h"
@@ -19,6 +20,10 @@ struct GameWiring {
   std::shared_ptr<BootServices> services;
   /// Creates the HUD of a level (as a child of the level object).
   std::function<std::unique_ptr<LevelHud>(Data&, Level&)> makeHud;
+  /// Gives a fighter of a level its bodies before its level start (a
+  /// fighter that has a rig then loads no model); empty: the fighters load
+  /// their models.
+  std::function<std::unique_ptr<FighterRig>(host::SceneObject& fighter)> makeFighterRig;
   /// Creates the camera rig and stage adapter of a level.
   std::function<std::unique_ptr<LevelRig>(Data&, Level&)> makeRig;
   /// Advances the physics world by exactly `seconds` (one explicit step,

@@ -19,10 +19,12 @@ namespace {
 constexpr std::string_view kManualPhysics = "Manual";
 
 std::string BoneName(const host::Ref<host::SceneObject>& bone) { return bone ? bone->Name() : std::string(); }
-std::string FighterName(const host::Ref<Character>& fighter) {
+/// "player", or the enemy's object name ("Enemy_1").
+std::string FighterName(const Character* fighter) {
   if (!fighter) return {};
   return fighter->isPlayer ? std::string("player") : fighter->Object().Name();
 }
+std::string FighterName(const host::Ref<Character>& fighter) { return FighterName(fighter.Get()); }
 }  // namespace
 
 host::Routine Level::CoStartLevel(Data& data) {
@@ -80,6 +82,7 @@ void Level::ManualUpdate(Data& data) {
   LevelUtil::UpdateKilledEnemy(data);
   LevelUtil::UpdateGameOver(data);
   LevelUtil::UpdateCoroutine(data);
+  ReportSkills(data);
   ReportKnockOuts(data);
 }
 
@@ -92,6 +95,7 @@ void Level::ManualFixedUpdate(Data& data) {
 
 void Level::ManualLateUpdate(Data& data) {
   if (Player* p = data.level.player.Get()) p->ManualLateUpdate(data);
+  if (rig_) rig_->LateUpdate(data);
   LevelUtil::UpdateSkillMarkers(data);
   for (const host::Ref<Enemy>& enemy : data.level.enemies) {
     if (Enemy* e = enemy.Get()) e->ManualLateUpdate(data);
@@ -171,11 +175,30 @@ void Level::ReportKnockOuts(Data& data) {
     if (!fighter || !fighter->killed) return;
     if (std::find(knockedOut_.begin(), knockedOut_.end(), fighter) != knockedOut_.end()) return;
     knockedOut_.push_back(fighter);
-    data.game.Emit(game_event::kKnockOut,
-                   {{"fighter", fighter->isPlayer ? std::string("player") : fighter->Object().Name()}});
+    data.game.Emit(game_event::kKnockOut, {{"fighter", FighterName(fighter)}});
   };
   report(data.level.player.Get());
   for (const host::Ref<Enemy>& enemy : data.level.enemies) report(enemy.Get());
+}
+
+void Level::ReportSkills(Data& data) {
+  if (!data.game.events) return;
+  auto watch = [&](const Character* fighter) {
+    if (!fighter) return;
+    auto it = std::find_if(skills_.begin(), skills_.end(), [fighter](const SkillWatch& w) { return w.fighter == fighter; });
+    if (it == skills_.end()) it = skills_.insert(skills_.end(), SkillWatch{fighter, nullptr, {}});
+    const void* routine = fighter->coSkill.get();
+    if (routine == it->routine) return;
+    const std::string name = FighterName(fighter);
+    if (it->routine) data.game.Emit(game_event::kSkillEnd, {{"fighter", name}, {"key", it->key}});
+    it->routine = routine;
+    it->key.clear();
+    if (!routine) return;
+    if (fighter->skill && fighter->skill->skillData) it->key = fighter->skill->skillData->animationName;
+    data.game.Emit(game_event::kSkillStart, {{"fighter", name}, {"key", it->key}});
+  };
+  watch(data.level.player.Get());
+  for (const host::Ref<Enemy>& enemy : data.level.enemies) watch(enemy.Get());
 }
 
 void RegisterFrameComponents(host::ComponentRegistry& registry) {

@@ -53,8 +53,16 @@ class Level : public host::Component {
  private:
   /// Reports knock-outs once per fighter.
   void ReportKnockOuts(Data& data);
+  /// Reports the start and end of every fighter's skill routine.
+  void ReportSkills(Data& data);
 
+  struct SkillWatch {
+    const Character* fighter = nullptr;
+    const void* routine = nullptr;  // the skill routine seen last frame (identity only)
+    std::string key;
+  };
   std::vector<const Character*> knockedOut_;
+  std::vector<SkillWatch> skills_;
   std::unique_ptr<LevelHud> hud_;
   std::unique_ptr<LevelRig> rig_;
 };

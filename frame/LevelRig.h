@@ -32,6 +32,9 @@ class LevelRig {
   virtual void Deactivate() = 0;
   /// The hit shake.
   virtual void Shake() = 0;
+  /// After every frame's updates, before the markers follow the bones: the
+  /// cameras follow the fight. Does nothing by default.
+  virtual void LateUpdate(Data&) {}
 
   /// The main camera's ray through a screen point (pixels, origin
   /// bottom-left): origin and unit direction in world space.

@@ -117,6 +117,13 @@ host::Routine LevelUtil::CoStartLevel(Data& data, Level& level) {
 
   const progression::EnemyLevelMaster* band = EnemyBand(data.user);
   Player* player = state.player.Get();
+  if (wiring.makeFighterRig) {
+    auto giveBodies = [&wiring](Character* fighter) {
+      if (fighter && !fighter->rig) fighter->rig = wiring.makeFighterRig(fighter->Object());
+    };
+    giveBodies(player);
+    for (const host::Ref<Enemy>& enemy : state.enemies) giveBodies(enemy.Get());
+  }
   if (player) player->StartLevel(data);
   for (const host::Ref<Enemy>& enemy : state.enemies) {
     if (band) enemy->StartLevel(data, *band);

@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <cmath>
+
+#include "fighters/Enemy.h"
+#include "fighters/Player.h"
 #include "frame/GameWiring.h"
 #include "frame/Level.h"
 #include "frame/LocalServices.h"
@@ -7,7 +12,9 @@
 #include "host/format.h"
 #include "host/physics.h"
 #include "host/render.h"
+#include "progression/reward_progress.h"
 #include "util/ManualCoroutine.h"
+#include "util/TimeUtil.h"
 
 namespace drawfight {
 
@@ -29,15 +36,42 @@ host::Routine PlainHud::CoFailLevel(Data&) {
   co_yield std::move(wait);
 }
 
-host::Routine PlainHud::CoOpenRewardSkill(Data&) { co_return; }
+host::Routine PlainHud::CoOpenRewardSkill(Data& data) {
+  // No window to press: the step of this clear is kept, and a full bar
+  // gives the skill, as the window's get button would.
+  const progression::RewardOffer offer = progression::RewardProgress::Offer(data.user);
+  if (!offer.skill) co_return;
+  if (offer.fillsBar) {
+    progression::RewardProgress::TakeSkill(data.user, *offer.skill);
+  } else {
+    progression::RewardProgress::KeepStep(data.user);
+  }
+}
 host::Routine PlainHud::CoOpenSettingWindow(Data&) { co_return; }
 host::Routine PlainHud::CoOpenNetworkErrorWindow(Data&) { co_return; }
 
-PlainRig::PlainRig(float groundTop, float groundHalfWidth) : groundTop_(groundTop), groundHalfWidth_(groundHalfWidth) {
+PlainRig::PlainRig(float groundTop, float groundHalfWidth)
+    : PlainRig(std::vector<GroundBox>{GroundBox{{0.f, groundTop - 0.5f, 0.f}, {groundHalfWidth, 0.5f, 3.f}}}) {}
+
+PlainRig::PlainRig(std::vector<GroundBox> grounds) : grounds_(std::move(grounds)) {
+  if (grounds_.empty()) grounds_.push_back(GroundBox{{0.f, -0.5f, 0.f}, {10.f, 0.5f, 3.f}});
   // Far enough in front of the plane that x in about [-6, 6] is in view on
   // the portrait screen.
   camera_.LookAt({0.f, 2.5f, 19.f}, {0.f, 1.5f, 0.f});
   camera_.fieldOfView = 60.f;
+}
+
+void PlainRig::LateUpdate(Data& data) {
+  const Player* player = data.level.player.Get();
+  const Enemy* enemy = data.level.enemy.Get();
+  const host::SceneObject* a = player && player->rig ? player->rig->AnimatorObject() : nullptr;
+  const host::SceneObject* b = enemy && enemy->rig ? enemy->rig->AnimatorObject() : nullptr;
+  if (!a) return;
+  const float middle = b && enemy->Object().ActiveInHierarchy() ? 0.5f * (a->Position().x + b->Position().x)
+                                                                  : a->Position().x;
+  const float seconds = util::TimeUtil::DeltaTime();
+  const float shift = (middle - camera_.position.x) * (1.f - std::exp(-kFollowRate * seconds));
+  camera_.position.x += shift;
 }
 
 glm::ivec2 PlainRig::ScreenSize() const {
@@ -58,19 +92,28 @@ glm::vec2 PlainRig::WorldToScreen(const glm::vec3& world) const {
 }
 
 std::vector<StrokeCapture::GroundRay> PlainRig::Grounds() const {
-  const float top = groundTop_;
-  const float half = groundHalfWidth_;
-  return {[top, half](const glm::vec3& origin) -> std::optional<float> {
-    if (origin.x < -half || origin.x > half || origin.y < top) return std::nullopt;
-    return top;
-  }};
+  std::vector<StrokeCapture::GroundRay> rays;
+  for (const GroundBox& box : grounds_) {
+    rays.push_back([box](const glm::vec3& origin) -> std::optional<float> {
+      const float top = box.Top();
+      if (std::abs(origin.x - box.center.x) > box.halfSize.x || origin.y < top) return std::nullopt;
+      return top;
+    });
+  }
+  return rays;
 }
 
 std::string StatusLine(const Data& data) {
   const Level* level = data.level.root.Get();
   const auto* hud = level ? dynamic_cast<const PlainHud*>(level->Hud()) : nullptr;
   std::string line = host::Format("Level {0}  Coins {1}", data.user.level, data.user.coin);
-  if (hud && !hud->Banner().empty()) line += "  " + hud->Banner();
+  const Character* player = data.level.player.Get();
+  const Character* enemy = data.level.enemy.Get();
+  if (player && enemy) {
+    line += host::Format("\nHP {0} : {1}", static_cast<int>(std::ceil(std::max(player->hp, 0.f))),
+                         static_cast<int>(std::ceil(std::max(enemy->hp, 0.f))));
+  }
+  if (hud && !hud->Banner().empty()) line += "\n" + hud->Banner();
   return line;
 }
 

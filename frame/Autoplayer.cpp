@@ -1,0 +1,200 @@
+#include "frame/Autoplayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/vec2.hpp>
+
+#include "fighters/Enemy.h"
+#include "fighters/Player.h"
+#include "frame/Level.h"
+#include "frame/LevelUtil.h"
+#include "host/context.h"
+#include "progression/growth.h"
+#include "stroke/SkillData.h"
+
+namespace drawfight {
+
+namespace {
+
+/// World units per recognition grid unit.
+constexpr float kGridUnit = 0.5f;
+/// Frames the player rests between strokes: at least, and at most (exclusive).
+constexpr int kMinRestFrames = 3;
+constexpr int kMaxRestFrames = 15;
+
+/// Skills the player moves with rather than hits with.
+constexpr std::string_view kRunKey = "走る";
+constexpr std::string_view kBackJumpKey = "バックジャンプ";
+/// Farther than this from the opponent (world units) the player runs first.
+constexpr float kReach = 2.4f;
+/// A run ends this far before the opponent.
+constexpr float kStopShort = 1.4f;
+/// Shortest and longest run stroke (world units).
+constexpr float kMinRun = 1.0f;
+constexpr float kMaxRun = 6.0f;
+
+/// Nearer than this when the opponent starts an attack, the player jumps back
+/// (world units), by this much.
+constexpr float kDodgeDistance = 3.5f;
+constexpr float kDodgeLength = 2.0f;
+
+constexpr BoneType kLimbs[] = {BoneType::Body, BoneType::LeftHand, BoneType::RightHand, BoneType::LeftFoot,
+                               BoneType::RightFoot};
+
+
+}  // namespace
+
+Autoplayer::Autoplayer(std::uint64_t seed) : random_(seed), generator_([this] { return random_.Value(); }) {}
+
+bool Autoplayer::Ready(const Data& data) const {
+  const LevelData& level = data.level;
+  if (!level.root || !level.loop() || level.tutorial) return false;
+  const Player* player = level.player.Get();
+  const Enemy* enemy = level.enemy.Get();
+  if (!player || !enemy || !player->rig || !player->skill) return false;
+  // A hit player may act again at once (a new skill turn ends its damage
+  // routine); a skill of its own is let run.
+  if (player->hp <= 0 || player->killed || player->coSkill) return false;
+  return enemy->Object().ActiveInHierarchy() && !enemy->killed;
+}
+
+// The skill to draw now: far from the opponent, the run that closes most of
+// the gap; near it, any owned attack. Returns the skill and the stroke's
+// corners in world units, forward = +x.
+std::optional<Autoplayer::Plan> Autoplayer::Choose(const Data& data, float distance, bool dodge) {
+  const Player& player = *data.level.player.Get();
+  std::vector<std::shared_ptr<SkillData>> attacks, runs, backs;
+  for (const std::string& key : data.user.skillNames) {
+    const std::shared_ptr<SkillData> skill = player.skill->GetSkill(key);
+    if (!skill) continue;
+    if (key == kRunKey) {
+      runs.push_back(skill);
+    } else if (key == kBackJumpKey) {
+      backs.push_back(skill);
+    } else {
+      attacks.push_back(skill);
+    }
+  }
+  Plan plan;
+  if (dodge) {
+    if (backs.empty()) return std::nullopt;
+    plan.skill = backs.front();
+    plan.corners = {glm::vec2(0.f), glm::vec2(-kDodgeLength, 0.f)};
+    return plan;
+  }
+  if (distance > kReach && !runs.empty()) {
+    plan.skill = runs.front();
+    const float length = std::clamp(distance - kStopShort, kMinRun, kMaxRun);
+    plan.corners = {glm::vec2(0.f), glm::vec2(length, 0.f)};
+    return plan;
+  }
+  if (attacks.empty()) return std::nullopt;
+  plan.skill = attacks[static_cast<size_t>(random_.Range(0, static_cast<int>(attacks.size())))];
+  // One of the skill's own templates, at its size on the grid.
+  std::vector<std::shared_ptr<SkillData>> shapes;
+  for (const std::shared_ptr<SkillData>& candidate : player.skill->library().skills()) {
+    if (candidate->animationName == plan.skill->animationName) shapes.push_back(candidate);
+  }
+  const std::shared_ptr<SkillData>& shape =
+      shapes.empty() ? plan.skill : shapes[static_cast<size_t>(random_.Range(0, static_cast<int>(shapes.size())))];
+  for (const glm::vec3& p : shape->inputs) plan.corners.emplace_back(p.x * kGridUnit, p.y * kGridUnit);
+  if (plan.corners.empty() || plan.corners.front() != glm::vec2(0.f)) plan.corners.insert(plan.corners.begin(), glm::vec2(0.f));
+  return plan;
+}
+
+void Autoplayer::StartStroke(Data& data, bool dodge) {
+  Player& player = *data.level.player.Get();
+  const Enemy& enemy = *data.level.enemy.Get();
+  LevelRig* rig = LevelUtil::Rig(data);
+  if (!rig || !player.rig->AnimatorObject() || !enemy.rig || !enemy.rig->AnimatorObject()) return;
+
+  // Forward is towards the opponent.
+  const float gap = enemy.rig->AnimatorObject()->Position().x - player.rig->AnimatorObject()->Position().x;
+  const float forward = gap < 0.f ? -1.f : 1.f;
+  const std::optional<Plan> plan = Choose(data, std::abs(gap), dodge);
+  if (!plan) return;
+
+  // A limb that skill is drawn from, whose marker is on the body.
+  std::vector<BoneType> limbs;
+  for (BoneType limb : kLimbs) {
+    if (SkillData::Fits(plan->skill->boneType, limb) && player.rig->BoneObject(SkillManager::GetBone(limb))) {
+      limbs.push_back(limb);
+    }
+  }
+  if (limbs.empty()) return;
+  const BoneType limb = limbs[static_cast<size_t>(random_.Range(0, static_cast<int>(limbs.size())))];
+  const glm::vec3 start = player.rig->BoneObject(SkillManager::GetBone(limb))->Position();
+  const std::vector<glm::vec3> finger = generator_.Draw(plan->corners);
+
+  stroke_.clear();
+  next_ = 0;
+  for (size_t i = 0; i < finger.size(); ++i) {
+    const glm::vec3 world = start + glm::vec3(finger[i].x * forward, finger[i].y, 0.f);
+    const glm::vec2 screen = rig->WorldToScreen(world);
+    host::PointerEvent event;
+    event.kind = i == 0 ? host::PointerEvent::Kind::Down : host::PointerEvent::Kind::Move;
+    event.x = screen.x;
+    event.y = screen.y;
+    stroke_.push_back(event);
+  }
+  if (stroke_.empty()) return;
+  host::PointerEvent up = stroke_.back();
+  up.kind = host::PointerEvent::Kind::Up;
+  stroke_.push_back(up);
+}
+
+bool Autoplayer::ShouldDodge(const Data& data) const {
+  const LevelData& level = data.level;
+  if (!level.root || !level.loop() || level.tutorial) return false;
+  const Player* player = level.player.Get();
+  const Enemy* enemy = level.enemy.Get();
+  if (!player || !enemy || !player->rig || !enemy->rig || player->hp <= 0 || player->killed) return false;
+  const void* attack = enemy->coSkill.get();
+  if (!attack || attack == dodged_ || !player->rig->AnimatorObject() || !enemy->rig->AnimatorObject()) return false;
+  const float gap = std::abs(enemy->rig->AnimatorObject()->Position().x - player->rig->AnimatorObject()->Position().x);
+  return gap < kDodgeDistance;
+}
+
+void Autoplayer::SpendCoins(Data& data) const {
+  using progression::Growth;
+  using progression::GrowthStat;
+  if (!Growth::PanelShown(data.user)) return;
+  // The cheaper affordable stat first, hit points on equal prices.
+  while (true) {
+    const progression::GrowthOffer hp = Growth::Offer(data.user, GrowthStat::Hp);
+    const progression::GrowthOffer attack = Growth::Offer(data.user, GrowthStat::Attack);
+    if (!hp.affordable && !attack.affordable) return;
+    const bool buyHp = hp.affordable && (!attack.affordable || hp.price <= attack.price);
+    if (!Growth::Buy(data.user, buyHp ? GrowthStat::Hp : GrowthStat::Attack).applied) return;
+  }
+}
+
+void Autoplayer::BeforeFrame(Data& data, host::FrameLoop& loop) {
+  // Between levels (the end banners) the coins go into growth, as a player
+  // would spend them on the next start screen; the next set-up reads them.
+  const bool ended = data.level.root && !data.level.loop();
+  if (ended && !spent_) SpendCoins(data);
+  spent_ = ended;
+  if (next_ < stroke_.size()) {
+    // A stroke in progress is finished even if the fight changed meanwhile:
+    // a finger does not vanish from the screen.
+    loop.QueuePointerEvent(stroke_[next_++]);
+    if (next_ == stroke_.size()) wait_ = random_.Range(kMinRestFrames, kMaxRestFrames);
+    return;
+  }
+  if (!Ready(data) && !ShouldDodge(data)) return;
+  if (ShouldDodge(data)) {
+    // Seen the opponent's stroke line: jump back out of its reach, cutting
+    // short whatever the player was doing.
+    dodged_ = data.level.enemy->coSkill.get();
+    StartStroke(data, true);
+  } else if (wait_ > 0) {
+    --wait_;
+    return;
+  } else {
+    StartStroke(data, false);
+  }
+  if (next_ < stroke_.size()) loop.QueuePointerEvent(stroke_[next_++]);
+}
+
+}  // namespace drawfight

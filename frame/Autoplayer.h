@@ -1,0 +1,51 @@
+#pragma once
+// A built-in player for headless runs: it looks at the fighters, picks one of
+// the owned skills, presses on the marker of a limb that skill is drawn
+// from, drags the skill's stroke the way a finger would and lets go. It
+// plays through the real pointer path: its events go into the frame loop
+// like the platform's. Its choices come from a generator of its own (the
+// player's hand, not the game's dice), so a recording of its strokes played
+// back without it gives the same game.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "frame/records/Data.h"
+#include "host/frame_loop.h"
+#include "host/input.h"
+#include "host/random.h"
+#include "stroke/HumanStrokeGenerator.h"
+#include "stroke/SkillData.h"
+
+namespace drawfight {
+
+class Autoplayer {
+ public:
+  explicit Autoplayer(std::uint64_t seed);
+
+  /// Called before every frame: queues this frame's pointer events.
+  void BeforeFrame(Data& data, host::FrameLoop& loop);
+
+ private:
+  struct Plan {
+    std::shared_ptr<SkillData> skill;
+    std::vector<glm::vec2> corners;  // world units, forward = +x, from (0, 0)
+  };
+  bool Ready(const Data& data) const;
+  /// The opponent has just begun an attack close by.
+  bool ShouldDodge(const Data& data) const;
+  std::optional<Plan> Choose(const Data& data, float distance, bool dodge);
+  void StartStroke(Data& data, bool dodge);
+  /// Buys growth levels while the coins last.
+  void SpendCoins(Data& data) const;
+
+  host::Random random_;
+  HumanStrokeGenerator generator_;
+  std::vector<host::PointerEvent> stroke_;  // the remaining events, one per frame
+  size_t next_ = 0;
+  int wait_ = 0;  // frames before the next stroke may start
+  const void* dodged_ = nullptr;
+  bool spent_ = false;  // this level's end has been seen  // the opponent's attack last jumped away from (identity only)
+};
+
+}  // namespace drawfight

@@ -1,0 +1,46 @@
+#include "frame/GameEventHub.h"
+
+#include <cstdio>
+
+#include "host/context.h"
+#include "host/log.h"
+
+namespace drawfight {
+
+void GameEventHub::Emit(std::string_view type, nlohmann::ordered_json fields) {
+  StampedEvent event;
+  if (host::HostContext* context = host::HostContext::TryCurrent()) {
+    event.frame = context->time.frameCount;
+    event.time = context->time.time;
+    event.realTime = context->time.unscaledTime;
+  }
+  event.type = std::string(type);
+  event.fields = std::move(fields);
+  for (const Listener& listener : listeners_) listener(event);
+}
+
+bool EventTraceWriter::Open(const std::string& path) {
+  owned_.reset(std::fopen(path.c_str(), "wb"));
+  file_ = owned_.get();
+  if (!file_) host::Log::Error("[EventTraceWriter.Open] cannot write " + path);
+  return file_ != nullptr;
+}
+
+void EventTraceWriter::Write(const StampedEvent& event) {
+  if (!file_) return;
+  nlohmann::ordered_json line;
+  line["frame"] = event.frame;
+  // Rounded to the microsecond so the text does not depend on the last
+  // binary digit of an accumulated sum.
+  line["time"] = std::round(event.time * 1e6) / 1e6;
+  line["event"] = event.type;
+  for (auto& [key, value] : event.fields.items()) line[key] = value;
+  const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  std::fwrite(text.data(), 1, text.size(), file_);
+}
+
+void EventTraceWriter::Flush() {
+  if (file_) std::fflush(file_);
+}
+
+}  // namespace drawfight

@@ -1,0 +1,87 @@
+#pragma once
+// One run of the game: boots the data folder, registers the components,
+// builds the boot scene (main manager, level manager, input surface), wires
+// the stand-ins, and, when asked, the built-in player, the event trace and
+// the level report. The program steps the frame loop; the session says
+// when the requested levels are done.
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include "frame/GameEventHub.h"
+#include "frame/GameOptions.h"
+#include "frame/LevelReport.h"
+#include "frame/records/Data.h"
+#include "host/context.h"
+#include "host/frame_loop.h"
+
+namespace drawfight {
+
+class Autoplayer;
+class MainManager;
+struct GameWiring;
+
+/// The parts of the game above the frame (stage, interface, ragdoll) put
+/// themselves into a run here. Both steps are optional.
+struct GameInstaller {
+  /// Before the frame registers its own kinds and stand-ins: the real kinds
+  /// registered here win over the stand-ins of the same name.
+  std::function<void(host::ComponentRegistry&)> registerComponents;
+  /// After the frame's stand-in wiring, before the boot runs.
+  std::function<void(GameWiring&)> wire;
+};
+
+class GameSession {
+ public:
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  /// Call before each frame (the built-in player queues its events here).
+  void BeforeFrame(host::FrameLoop& loop);
+  /// Call after each frame (the safety stop counts frames here).
+  void AfterFrame();
+  /// The requested number of levels has ended, or the safety stop fired.
+  bool Finished() const;
+  const LevelReport& Report() const { return report_; }
+  /// 0, or 1 when an error was logged since the boot.
+  int ExitCode() const;
+
+  MainManager& Main() const { return *main_; }
+  /// Every game event of the run passes through here (listen to read them).
+  GameEventHub& Events() const { return *events_; }
+  Data* Record() const;
+
+ private:
+  friend std::unique_ptr<GameSession> BootGame(host::HostContext&, const GameOptions&, const GameInstaller&);
+  GameSession(host::HostContext& context, const GameOptions& options);
+
+  host::HostContext& context_;
+  GameOptions options_;
+  std::shared_ptr<GameEventHub> events_;
+  EventTraceWriter trace_;
+  LevelReport report_;
+  std::unique_ptr<Autoplayer> autoplayer_;
+  MainManager* main_ = nullptr;
+  std::int64_t errorsAtBoot_ = 0;
+  std::int64_t levelFrames_ = 0;
+  size_t linesSeen_ = 0;
+  bool stalled_ = false;
+};
+
+/// Registers every component the frame's templates use ("Level",
+/// "MainManager", "LevelManager", "InputManager", "PlainBodies" and the fighters).
+void RegisterGameComponents(host::ComponentRegistry& registry);
+
+/// Boots the game in `context` (storage on the data folder, components, boot
+/// scene). The caller runs frames and calls BeforeFrame/AfterFrame around each.
+std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOptions& options,
+                                      const GameInstaller& install = {});
+
+/// A whole headless run on the virtual clock with `seed`: boots, plays until
+/// the requested levels have ended, writes the report to `out`, returns the
+/// exit code.
+int RunHeadlessGame(const GameOptions& options, std::uint64_t seed, std::ostream& out,
+                    const GameInstaller& install = {});
+
+}  // namespace drawfight

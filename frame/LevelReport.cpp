@@ -1,0 +1,80 @@
+#include "frame/LevelReport.h"
+
+#include <cstdio>
+
+namespace drawfight {
+
+namespace {
+std::string Fixed(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.2f", value);
+  return buffer;
+}
+}  // namespace
+
+void LevelReport::Add(const StampedEvent& event) {
+  const nlohmann::ordered_json& f = event.fields;
+  if (event.type == game_event::kLevelStart) {
+    running_ = true;
+    start_ = event.time;
+    current_ = Line{};
+    current_.level = f.value("level", 0);
+    return;
+  }
+  if (!running_) return;
+  if (event.type == game_event::kHit) {
+    if (f.value("victim", std::string()) == "player") {
+      ++current_.hitsTaken;
+    } else {
+      ++current_.hitsDealt;
+    }
+  } else if (event.type == game_event::kCoins) {
+    current_.coins += f.value("added", 0);
+  } else if (event.type == game_event::kLevelCleared || event.type == game_event::kLevelFailed) {
+    current_.outcome = event.type == game_event::kLevelCleared ? "cleared" : "failed";
+    current_.seconds = event.time - start_;
+    lines_.push_back(current_);
+    running_ = false;
+  }
+}
+
+void LevelReport::Finish(double time) {
+  if (!running_) return;
+  current_.outcome = "unfinished";
+  current_.seconds = time - start_;
+  lines_.push_back(current_);
+  running_ = false;
+}
+
+int LevelReport::Ended() const {
+  int ended = 0;
+  for (const Line& line : lines_) ended += line.outcome != "unfinished";
+  return ended;
+}
+
+std::string LevelReport::Format(const Line& line) {
+  return "level " + std::to_string(line.level) + " " + line.outcome + " " + Fixed(line.seconds) + "s hits " +
+         std::to_string(line.hitsDealt) + " dealt " + std::to_string(line.hitsTaken) + " taken coins " +
+         std::to_string(line.coins);
+}
+
+std::string LevelReport::Text() const {
+  std::string text;
+  int cleared = 0, failed = 0, dealt = 0, taken = 0, coins = 0;
+  double seconds = 0;
+  for (const Line& line : lines_) {
+    text += Format(line) + "\n";
+    cleared += line.outcome == "cleared";
+    failed += line.outcome == "failed";
+    dealt += line.hitsDealt;
+    taken += line.hitsTaken;
+    coins += line.coins;
+    seconds += line.seconds;
+  }
+  text += "summary levels " + std::to_string(lines_.size()) + " cleared " + std::to_string(cleared) + " failed " +
+          std::to_string(failed) + " " + Fixed(seconds) + "s hits " + std::to_string(dealt) + " dealt " +
+          std::to_string(taken) + " taken coins " + std::to_string(coins) + "\n";
+  return text;
+}
+
+}  // namespace drawfight

@@ -1,0 +1,42 @@
+#pragma once
+// The headless run's report: one line per level that ended (level number,
+// cleared or failed, game seconds, hits dealt and taken, coins earned), then a
+// summary. Built from the game events, so it is the same for the same seed.
+#include <string>
+#include <vector>
+
+#include "frame/GameEventHub.h"
+
+namespace drawfight {
+
+class LevelReport {
+ public:
+  struct Line {
+    int level = 0;
+    std::string outcome;  ///< "cleared", "failed" or "unfinished"
+    double seconds = 0;   ///< scaled game seconds from the start to the end of play
+    int hitsDealt = 0;
+    int hitsTaken = 0;
+    int coins = 0;
+  };
+
+  /// Feeds one event (level start, hit, coins, level end).
+  void Add(const StampedEvent& event);
+  /// Closes a level still running when the run stops.
+  void Finish(double time);
+
+  const std::vector<Line>& Lines() const { return lines_; }
+  /// Levels that ended, cleared or failed.
+  int Ended() const;
+  /// The report text: one line per level, then the summary line.
+  std::string Text() const;
+  static std::string Format(const Line& line);
+
+ private:
+  bool running_ = false;
+  double start_ = 0;
+  Line current_;
+  std::vector<Line> lines_;
+};
+
+}  // namespace drawfight

@@ -1,0 +1,74 @@
+#include "tests/frame/game_fixture.h"
+
+#include <chrono>
+
+#include "app/GameParts.h"
+#include "host/log.h"
+#include "host/storage.h"
+#include "progression/save_data_util.h"
+#include "progression/user_data.h"
+#include "stroke/SkillLibrary.h"
+
+namespace drawfight::testing {
+
+GameFixture::~GameFixture() {
+  session.reset();
+  host::Storage::SetCurrent(nullptr);
+}
+
+void GameFixture::Boot(GameOptions options) {
+  options.dataDir = dir.Path().string();
+  session = BootGame(*context, options, app::GameKinds());
+  session->Events().Listen([this](const StampedEvent& e) { events.push_back(e); });
+}
+
+void GameFixture::Frame() {
+  session->BeforeFrame(loop);
+  loop.RunFrame();
+  session->AfterFrame();
+}
+
+bool GameFixture::RunUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    Frame();
+    if (done()) return true;
+  }
+  return false;
+}
+
+void GameFixture::RunUntilPlaying() {
+  ASSERT_TRUE(RunUntil(
+      [this] {
+        const LevelData& level = D().level;
+        return level.root && level.loop() && !level.tutorial && level.player && level.enemy;
+      },
+      600));
+}
+
+AttackData GameFixture::Hit(Character& from, Character& to, double ageSeconds) {
+  AttackData attack;
+  attack.startAt = context->Wall().Now() -
+                   std::chrono::duration_cast<host::WallClock::TimePoint::duration>(std::chrono::duration<double>(ageSeconds));
+  attack.fromCharacter = &from;
+  attack.toCharacter = &to;
+  attack.fromHit = from.rig->BoneObject(host::HumanBone::RightHand);
+  attack.toHit = to.rig->BoneObject(host::HumanBone::Hips);
+  attack.skill = ThePlayer().skill->GetSkill("ためパンチ");
+  attack.damage = 1.f;
+  return attack;
+}
+
+std::vector<StampedEvent> GameFixture::EventsOf(std::string_view type) const {
+  std::vector<StampedEvent> found;
+  for (const StampedEvent& e : events) {
+    if (e.type == type) found.push_back(e);
+  }
+  return found;
+}
+
+std::string GameFixture::SavedText() const {
+  host::ScopedExpectErrors missingIsFine;
+  return progression::SaveDataUtil::Load(progression::UserData::kSavePath).value_or(std::string());
+}
+
+}  // namespace drawfight::testing
