@@ -33,8 +33,11 @@ std::unique_ptr<GameRun> GameRun::Start(const ProgramOptions& options, host::Hos
   if (!options.headless) game.maxFramesPerLevel = 0;
 
   std::unique_ptr<GameRun> run(new GameRun(options, context));
-  if (context.renderer) run->view_ = std::make_unique<GameView>(context);
-  run->session_ = drawfight::BootGame(context, game, WholeGame());
+  // The installed stage and level interface bring the camera and the HUD;
+  // the plain view (fixed camera, status line) is only for a game without them.
+  const drawfight::GameInstaller install = WholeGame();
+  if (context.renderer && !install.wire) run->view_ = std::make_unique<GameView>(context);
+  run->session_ = drawfight::BootGame(context, game, install);
   return run;
 }
 
