@@ -2,6 +2,7 @@
 
 #include <cfloat>
 
+#include "fighters/ActiveRagdollRig.h"
 #include "fighters/GameRecords.h"
 #include "fighters/Player.h"
 #include "host/log.h"
@@ -10,7 +11,10 @@
 
 namespace drawfight {
 
-FighterRigFactory Character::defaultRigFactory;
+// The models a fighter loads in StartLevel carry an active ragdoll: a rig
+// factory asked before that (the level's, with no model yet under the
+// fighter) finds nothing, so the loaded model is adapted here.
+FighterRigFactory Character::defaultRigFactory = ActiveRagdollRig::Factory();
 std::function<void(Data&, Character&, host::SceneObject&)> Character::uiSet;
 std::function<void(host::SceneObject&, bool)> Character::uiSetHpVisible;
 

@@ -64,7 +64,8 @@ class Character : public host::Component {
   /// Shows or hides the floating HP bar.
   void SetHpBarVisible(bool visible);
 
-  /// Builds the rig of a fighter object whose template carries no test rig.
+  /// Builds the rig of a fighter from the model StartLevel loaded, when no
+  /// rig was handed over before; by default the model's active-ragdoll rig.
   static FighterRigFactory defaultRigFactory;
   /// Connects a created HUD to its fighter (set by the HUD's library).
   static std::function<void(Data&, Character&, host::SceneObject& ui)> uiSet;

@@ -1,0 +1,244 @@
+// The fighters on their real bodies: a player and an enemy set up as a level
+// sets them up (the rig factory asked before the models load, the models
+// loaded by StartLevel, the enemy parked and spawned), standing on a ground
+// box and stepped as the level steps them (fixed passes, then manual physics
+// steps at the game's step). Idle, the puppets hold together and upright; a
+// skill performed from its demonstration stroke lands on the enemy's puppet.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "fighters/ActiveRagdollRig.h"
+#include "fighters/Enemy.h"
+#include "fighters/GameRecords.h"
+#include "fighters/Player.h"
+#include "fighters/SkillManager.h"
+#include "host/frame_loop.h"
+#include "host/log.h"
+#include "host/physics_scene.h"
+#include "host/scene_render.h"
+#include "progression/master_data.h"
+#include "ragdoll/RagdollSandbox.h"
+#include "util/TimeUtil.h"
+
+namespace drawfight::testing {
+namespace {
+
+constexpr float kPhysicsStep = 0.02f;  // the level's step at time scale 1
+
+class RealRigLevel;
+
+/// The level's per-frame work, run inside the frame loop's Update and
+/// LateUpdate: manual physics steps over the scaled time, the frame's one
+/// hit, the fighters' updates and their routine slots.
+class LevelDriver : public host::Component {
+ public:
+  RealRigLevel* level = nullptr;
+  void Update() override;
+  void LateUpdate() override;
+};
+
+class RealRigLevel {
+ public:
+  explicit RealRigLevel(const std::string& model, float playerX = -1.f, float enemyX = 1.f) {
+    host::RegisterRenderComponents(context->registry);
+    sandbox = std::make_unique<RagdollSandbox>(*context);
+    context->time.fixedDeltaTime = kPhysicsStep;
+    util::TimeUtil::SetTimeScale(1.f);
+
+    progression::MasterData::Load("Default", {});
+    data.user.physicsVersion = "Manual";
+    data.user.modelName = model;
+    data.user.effectVersion = 1;
+    data.user.skillNames = {"走る", "ジャンプハイキック", "逆ローリングキック", "ためパンチ", "ジャンプ地面パンチ",
+                            "連続パンチ", "バックジャンプ", "アッパー", "旋風脚"};
+
+    host::SceneObject& playerObject = context->scene.CreateObject("Player");
+    playerObject.SetPosition({playerX, 0.f, 0.f});
+    player = &playerObject.AddComponent<Player>();
+    host::SceneObject& enemyObject = context->scene.CreateObject("Enemy_1");
+    enemyObject.SetPosition({enemyX, 0.f, 0.f});
+    enemy = &enemyObject.AddComponent<Enemy>();
+    data.level.player = player;
+    data.level.enemy = enemy;
+    data.level.enemies = {enemy};
+
+    // As the level starts: the rig factory is asked first (the fighters
+    // carry no model yet), then StartLevel loads the models.
+    const FighterRigFactory factory = ActiveRagdollRig::Factory();
+    for (Character* c : {static_cast<Character*>(player), static_cast<Character*>(enemy)})
+      if (!c->rig) c->rig = factory(c->Object());
+    {
+      host::ScopedExpectErrors missingHud;  // the HUD and marker templates are not part of this stage
+      player->StartLevel(data);
+      enemy->StartLevel(data, *progression::MasterData::GetEnemyLevel(1));
+      enemy->Object().SetActive(false);
+      enemy->Spawn(data);
+    }
+    player->TurnTowards(1, true, 1.f);
+    enemy->TurnTowards(-1, true, 1.f);
+
+    host::SceneObject& driver = context->scene.CreateObject("LevelDriver");
+    driver.AddComponent<LevelDriver>().level = this;
+  }
+  ~RealRigLevel() {
+    util::TimeUtil::SetTimeScale(1.f);
+    context->scene.Clear();
+  }
+
+  void Frame() {
+    loop.RunFrame();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+
+  void StepPhysics() {
+    backlog += context->time.deltaTime;
+    const float step = context->time.fixedDeltaTime;
+    if (!(step > 0.f)) return;
+    while (backlog > step) {
+      player->ManualFixedUpdate(data);
+      enemy->ManualFixedUpdate(data);
+      host::PhysicsScene::Of(*context).Step(step);
+      backlog -= step;
+    }
+  }
+
+  /// The frame's one hit, applied as the level applies it.
+  void ResolveHits() {
+    LevelData& level = data.level;
+    if (!level.playerAttacks.empty()) {
+      AttackData attack = level.playerAttacks.front();
+      ++playerHits;
+      player->Attack(data, enemy);
+      enemy->coDamege = util::StartRoutine(enemy->CoDamage(data, attack));
+    }
+    level.playerAttacks.clear();
+    level.enemyAttacks.clear();
+  }
+
+  void StartPlayerSkill(const std::string& name) {
+    const std::string path = "SkillTriggers/" + name;
+    auto text = context->resources.LoadText(path);
+    auto trigger = text ? SkillTrigger::Parse(*text, path) : std::nullopt;
+    ASSERT_TRUE(trigger) << path;
+    player->skillSearchInputs = trigger->skillSearchInputs;
+    player->skillInputs.clear();
+    for (const glm::vec3& p : trigger->skillSearchInputs)
+      player->skillInputs.push_back({p.x * static_cast<float>(player->direction), p.y, p.z});
+    data.level.justPointerDownBoneType = trigger->boneType;
+    player->coSkill = util::StartRoutine(player->CoPlaySkill(data));
+  }
+
+  host::ScopedHostContext context;
+  std::unique_ptr<RagdollSandbox> sandbox;
+  host::FrameLoop loop{*context};
+  Data data;
+  Player* player = nullptr;
+  Enemy* enemy = nullptr;
+  int playerHits = 0;
+  float backlog = 0.f;
+};
+
+void LevelDriver::Update() {
+  level->StepPhysics();
+  level->ResolveHits();
+  Data& data = level->data;
+  level->player->ManualUpdate(data);
+  level->enemy->ManualUpdate(data);
+  for (Character* c : {static_cast<Character*>(level->player), static_cast<Character*>(level->enemy)}) {
+    util::StepSlot(c->coSkill);
+    util::StepSlot(c->coDamege);
+    util::StepSlot(c->coDamageMaterial);
+    util::StepSlot(c->coDamageMotion);
+  }
+}
+
+void LevelDriver::LateUpdate() {
+  level->player->ManualLateUpdate(level->data);
+  level->enemy->ManualLateUpdate(level->data);
+}
+
+/// Largest distance between a puppet bone and its animated bone, world units.
+float LargestBoneOffset(const FighterRig& rig) {
+  float largest = 0.f;
+  for (const RigJoint& j : rig.Joints())
+    if (j.object && j.target) largest = std::max(largest, glm::distance(j.object->Position(), j.target->Position()));
+  return largest;
+}
+
+/// The puppet's head above its hips, world units.
+float HeadAboveHips(const FighterRig& rig) {
+  return rig.BoneObject(host::HumanBone::Head)->Position().y - rig.BoneObject(host::HumanBone::Hips)->Position().y;
+}
+
+class RealRig : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RealRig, FightersGetTheirModelsRigAtLevelStartAndStandTogether) {
+  RealRigLevel level(GetParam());
+  ASSERT_TRUE(level.player->rig) << "the player's model got no rig";
+  ASSERT_TRUE(level.enemy->rig) << "the enemy's model got no rig";
+  for (Character* c : {static_cast<Character*>(level.player), static_cast<Character*>(level.enemy)}) {
+    EXPECT_EQ(c->rig->Joints().size(), 17u);
+    EXPECT_NEAR(c->rig->BodyPosition().x, c == level.player ? -1.f : 1.f, 1e-3f) << "the enemy spawns where it stood";
+  }
+
+  float worstOffset = 0.f;
+  for (int frame = 0; frame < 120; ++frame) {  // 2 s idle
+    level.Frame();
+    for (Character* c : {static_cast<Character*>(level.player), static_cast<Character*>(level.enemy)}) {
+      worstOffset = std::max(worstOffset, LargestBoneOffset(*c->rig));
+      if (getenv("RIGDEBUG") && LargestBoneOffset(*c->rig) > 0.05f)
+        for (const RigJoint& j : c->rig->Joints())
+          if (glm::distance(j.object->Position(), j.target->Position()) > 0.05f)
+            std::cout << frame << " " << c->Object().Name() << " " << j.object->Name() << " at " << j.object->Position().x << "," << j.object->Position().y << "," << j.object->Position().z << " target " << j.target->Position().x << "," << j.target->Position().y << "," << j.target->Position().z << "\n";
+      ASSERT_GT(HeadAboveHips(*c->rig), 0.3f) << c->Object().Name() << " fell over at frame " << frame;
+    }
+  }
+  EXPECT_LT(worstOffset, 0.05f) << "a puppet bone strayed from its animated bone";
+  for (Character* c : {static_cast<Character*>(level.player), static_cast<Character*>(level.enemy)})
+    EXPECT_NEAR(c->rig->BodyPosition().y, 0.f, 0.1f) << c->Object().Name() << " stands on the ground";
+  std::cout << "[ measure ] " << GetParam() << " idle: largest bone offset " << worstOffset * 100.f << " cm\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, RealRig, ::testing::Values("Player_Garro", "Player_Athletic", "Player_Dummy"));
+
+struct RealSkillCase {
+  const char* trigger;
+  float reach;  // the enemy's distance in front of the player, world units
+};
+
+void PrintTo(const RealSkillCase& c, std::ostream* os) { *os << c.trigger; }
+
+class RealSkill : public ::testing::TestWithParam<RealSkillCase> {};
+
+TEST_P(RealSkill, LandsOnTheEnemysPuppet) {
+  const RealSkillCase& c = GetParam();
+  RealRigLevel level("Player_Garro", -2.f, -2.f + c.reach);
+  ASSERT_TRUE(level.player->rig && level.enemy->rig);
+  level.Frames(30);
+  const float hpBefore = level.enemy->hp;
+  level.StartPlayerSkill(c.trigger);
+  for (int frame = 0; level.player->coSkill && frame < 900; ++frame) level.Frame();
+  EXPECT_FALSE(level.player->coSkill) << "the skill never ended";
+  std::cout << "[ measure ] " << c.trigger << ": " << level.playerHits << " hit(s)\n";
+  EXPECT_GE(level.playerHits, 1) << c.trigger << " never touched the enemy " << c.reach << " in front";
+  EXPECT_LT(level.enemy->hp, hpBefore);
+}
+
+const RealSkillCase kSkills[] = {
+    {"ChargePunch", 1.25f},     {"ContinuousPunch", 2.5f}, {"JumpHighKick", 0.75f},
+    {"ReverseRollingKick", 2.f}, {"Upper", 0.5f},          {"JumpGroundPunch", 1.75f},
+    {"JumpRollingKick", 1.25f}, {"BackJump", 0.5f},
+};
+
+INSTANTIATE_TEST_SUITE_P(PlayerSkills, RealSkill, ::testing::ValuesIn(kSkills),
+                         [](const ::testing::TestParamInfo<RealSkillCase>& info) {
+                           return std::string(info.param.trigger);
+                         });
+
+}  // namespace
+}  // namespace drawfight::testing
