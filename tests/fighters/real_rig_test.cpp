@@ -186,15 +186,16 @@ TEST_P(RealRig, FightersGetTheirModelsRigAtLevelStartAndStandTogether) {
     EXPECT_NEAR(c->rig->BodyPosition().x, c == level.player ? -1.f : 1.f, 1e-3f) << "the enemy spawns where it stood";
   }
 
+  // The puppets start in their models' rest pose and swing into the idle
+  // pose within the first steps; from 0.25 s on every bone keeps to its
+  // animated bone.
+  constexpr int kSettlingFrames = 15;
   float worstOffset = 0.f;
   for (int frame = 0; frame < 120; ++frame) {  // 2 s idle
     level.Frame();
     for (Character* c : {static_cast<Character*>(level.player), static_cast<Character*>(level.enemy)}) {
-      worstOffset = std::max(worstOffset, LargestBoneOffset(*c->rig));
-      if (getenv("RIGDEBUG") && LargestBoneOffset(*c->rig) > 0.05f)
-        for (const RigJoint& j : c->rig->Joints())
-          if (glm::distance(j.object->Position(), j.target->Position()) > 0.05f)
-            std::cout << frame << " " << c->Object().Name() << " " << j.object->Name() << " at " << j.object->Position().x << "," << j.object->Position().y << "," << j.object->Position().z << " target " << j.target->Position().x << "," << j.target->Position().y << "," << j.target->Position().z << "\n";
+      if (frame >= kSettlingFrames) worstOffset = std::max(worstOffset, LargestBoneOffset(*c->rig));
+
       ASSERT_GT(HeadAboveHips(*c->rig), 0.3f) << c->Object().Name() << " fell over at frame " << frame;
     }
   }
