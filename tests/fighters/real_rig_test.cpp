@@ -241,5 +241,11 @@ INSTANTIATE_TEST_SUITE_P(PlayerSkills, RealSkill, ::testing::ValuesIn(kSkills),
                            return std::string(info.param.trigger);
                          });
 
+TEST(RealRigContent, BothFightersStrokeLineMaterialsAreShipped) {
+  host::ScopedHostContext context;
+  for (const char* path : {"Players/Player_LineRenderer", "Enemies/Enemy_LineRenderer"})
+    EXPECT_TRUE(context->resources.LoadJson(path)) << path << " is missing: the line would draw white";
+}
+
 }  // namespace
 }  // namespace drawfight::testing
