@@ -203,6 +203,18 @@ TEST_P(RealRig, FightersGetTheirModelsRigAtLevelStartAndStandTogether) {
   for (Character* c : {static_cast<Character*>(level.player), static_cast<Character*>(level.enemy)})
     EXPECT_NEAR(c->rig->BodyPosition().y, 0.f, 0.1f) << c->Object().Name() << " stands on the ground";
   std::cout << "[ measure ] " << GetParam() << " idle: largest bone offset " << worstOffset * 100.f << " cm\n";
+
+  // The slow motion of drawing (steps of 0.001 s) keeps them just as close.
+  util::TimeUtil::SetTimeScale(0.05f);
+  float slowOffset = 0.f;
+  for (int frame = 0; frame < 60; ++frame) {
+    level.Frame();
+    for (Character* c : {static_cast<Character*>(level.player), static_cast<Character*>(level.enemy)})
+      slowOffset = std::max(slowOffset, LargestBoneOffset(*c->rig));
+  }
+  EXPECT_LT(slowOffset, 0.05f) << "a puppet bone strayed in slow motion";
+  std::cout << "[ measure ] " << GetParam() << " idle in slow motion: largest bone offset " << slowOffset * 100.f
+            << " cm\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, RealRig, ::testing::Values("Player_Garro", "Player_Athletic", "Player_Dummy"));
