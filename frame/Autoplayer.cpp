@@ -48,7 +48,9 @@ Autoplayer::Autoplayer(std::uint64_t seed) : random_(seed), generator_([this] { 
 
 bool Autoplayer::Ready(const Data& data) const {
   const LevelData& level = data.level;
-  if (!level.root || !level.loop() || level.tutorial) return false;
+  // The start screen's demonstration waits for the first press: like a
+  // person, the player's first stroke is that press.
+  if (!level.root || !level.loop()) return false;
   const Player* player = level.player.Get();
   const Enemy* enemy = level.enemy.Get();
   if (!player || !enemy || !player->rig || !player->skill) return false;
