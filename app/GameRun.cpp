@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "app/GameParts.h"
-#include "app/GameView.h"
 #include "frame/GameOptions.h"
 #include "frame/GameSession.h"
 #include "frame/MainManager.h"
@@ -33,7 +32,6 @@ std::unique_ptr<GameRun> GameRun::Start(const ProgramOptions& options, host::Hos
   if (!options.headless) game.maxFramesPerLevel = 0;
 
   std::unique_ptr<GameRun> run(new GameRun(options, context));
-  if (context.renderer) run->view_ = std::make_unique<GameView>(context);
   run->session_ = drawfight::BootGame(context, game, WholeGame());
   return run;
 }
@@ -44,7 +42,6 @@ void GameRun::BeforeFrame(host::FrameLoop& loop) {
 
 void GameRun::AfterFrame() {
   session_->AfterFrame();
-  if (view_) view_->Update(session_->Record());
 }
 
 bool GameRun::Finished() const { return session_->Finished(); }

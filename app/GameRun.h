@@ -1,8 +1,9 @@
 #pragma once
 // The game as the program runs it: the game session (boot, levels, the
 // built-in player, the event trace, the level report) plus what only the
-// program has: the picture's camera and status text, and the report on
-// standard output. (Scripted and recorded fingers are the program's own.)
+// program has: the report on standard output. The picture is the game's own:
+// the stage's cameras and the level interface. (Scripted and recorded
+// fingers are the program's own.)
 #include <memory>
 #include <string>
 
@@ -16,8 +17,6 @@ class GameSession;
 
 namespace app {
 
-class GameView;
-
 class GameRun {
  public:
   /// Boots the game in `context`. Returns null with `error` set when an
@@ -28,7 +27,7 @@ class GameRun {
 
   /// Before every frame: the built-in player queues its events.
   void BeforeFrame(host::FrameLoop& loop);
-  /// After every frame: the status text, the safety stop.
+  /// After every frame: the safety stop.
   void AfterFrame();
   /// The asked-for levels have ended.
   bool Finished() const;
@@ -42,7 +41,6 @@ class GameRun {
   ProgramOptions options_;
   host::HostContext& context_;
   std::unique_ptr<drawfight::GameSession> session_;
-  std::unique_ptr<GameView> view_;
 };
 
 }  // namespace app

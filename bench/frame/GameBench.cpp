@@ -1,5 +1,5 @@
-// Whole-program figures of the game: the built-in player plays levels 1 to
-// 30 on the virtual clock, once without pictures (game seconds simulated per
+// Whole-program figures of the game (stage, interface, active-ragdoll
+// fighters): the built-in player plays levels 1 to 30 on the virtual clock, once without pictures (game seconds simulated per
 // wall second, per-frame cost) and once drawing every frame offscreen
 // (per-frame cost with the picture). Ends with the peak resident memory.
 //
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/GameView.h"
+#include "app/GameParts.h"
 #include "frame/GameSession.h"
 #include "host/context.h"
 #include "host/frame_loop.h"
@@ -53,7 +53,7 @@ Figures Play(host::HostContext& context, const drawfight::GameOptions& options, 
              const std::function<void(drawfight::GameSession&)>& draw) {
   Figures figures;
   host::FrameLoop loop(context);
-  std::unique_ptr<drawfight::GameSession> session = drawfight::BootGame(context, options);
+  std::unique_ptr<drawfight::GameSession> session = drawfight::BootGame(context, options, app::WholeGame());
   const Clock::time_point start = Clock::now();
   for (std::int64_t frame = 0; frame < maxFrames && !session->Finished(); ++frame) {
     const Clock::time_point before = Clock::now();
@@ -126,10 +126,8 @@ int main(int argc, char** argv) {
       host::SceneRenderer scene(host, *renderer);
       host::UiRenderer ui(host, scene);
       scene.overlayPasses.push_back([&ui](host::RenderFrame& frame) { ui.AppendOverlay(frame); });
-      app::GameView view(host);
       const Figures f = Play(host, AutoplayOptions("drawfight-bench-picture"), framesWithPicture,
-                             [&](drawfight::GameSession& session) {
-                               view.Update(session.Record());
+                             [&](drawfight::GameSession&) {
                                scene.RenderScene();
                                window->Present();
                              });
