@@ -1,9 +1,8 @@
 #pragma once
 // The game as the program runs it: the game session (boot, levels, the
-// built-in player, the event trace, the level report) plus what only the
-// program has: the report on standard output. The picture is the game's own:
-// the stage's cameras and the level interface. (Scripted and recorded
-// fingers are the program's own.)
+// built-in player, the event trace, the level report) with the real stage,
+// cameras and level interface installed, and the report on standard output.
+// (Scripted and recorded fingers are the program's own.)
 #include <memory>
 #include <string>
 
@@ -27,7 +26,7 @@ class GameRun {
 
   /// Before every frame: the built-in player queues its events.
   void BeforeFrame(host::FrameLoop& loop);
-  /// After every frame: the safety stop.
+  /// After every frame: the trace is flushed, the safety stop counts.
   void AfterFrame();
   /// The asked-for levels have ended.
   bool Finished() const;

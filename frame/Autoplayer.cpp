@@ -38,6 +38,12 @@ constexpr float kMaxRun = 6.0f;
 constexpr float kDodgeDistance = 3.5f;
 constexpr float kDodgeLength = 2.0f;
 
+/// Where the ground probe starts (above every stage), how far from an edge a
+/// move must end, and by how much a move is shortened per try (world units).
+constexpr float kGroundProbeHeight = 50.f;
+constexpr float kEdgeMargin = 1.0f;
+constexpr float kGroundStep = 0.5f;
+
 constexpr BoneType kLimbs[] = {BoneType::Body, BoneType::LeftHand, BoneType::RightHand, BoneType::LeftFoot,
                                BoneType::RightFoot};
 
@@ -48,8 +54,8 @@ Autoplayer::Autoplayer(std::uint64_t seed) : random_(seed), generator_([this] { 
 
 bool Autoplayer::Ready(const Data& data) const {
   const LevelData& level = data.level;
-  // The start screen's demonstration waits for the first press: like a
-  // person, the player's first stroke is that press.
+  // The start screen's preview ends at the first touch, so the first stroke
+  // may begin on it.
   if (!level.root || !level.loop()) return false;
   const Player* player = level.player.Get();
   const Enemy* enemy = level.enemy.Get();
@@ -104,6 +110,26 @@ std::optional<Autoplayer::Plan> Autoplayer::Choose(const Data& data, float dista
   return plan;
 }
 
+// Whether a fighter standing at `x` has ground under it.
+bool OverGround(const LevelRig& rig, float x) {
+  for (const StrokeCapture::GroundRay& ray : rig.Grounds()) {
+    if (ray(glm::vec3(x, kGroundProbeHeight, 0.f))) return true;
+  }
+  return false;
+}
+
+bool Autoplayer::KeepOnGround(const LevelRig& rig, float x, float forward, Plan& plan) {
+  // Runs and jumps back end where their stroke ends: shorten them until that
+  // point has ground under it, or give them up.
+  if (plan.corners.size() != 2) return true;
+  glm::vec2& end = plan.corners.back();
+  while (std::abs(end.x) >= kMinRun) {
+    if (OverGround(rig, x + forward * end.x + (end.x > 0.f ? kEdgeMargin : -kEdgeMargin) * forward)) return true;
+    end.x -= end.x > 0.f ? kGroundStep : -kGroundStep;
+  }
+  return false;
+}
+
 void Autoplayer::StartStroke(Data& data, bool dodge) {
   Player& player = *data.level.player.Get();
   const Enemy& enemy = *data.level.enemy.Get();
@@ -113,8 +139,9 @@ void Autoplayer::StartStroke(Data& data, bool dodge) {
   // Forward is towards the opponent.
   const float gap = enemy.rig->AnimatorObject()->Position().x - player.rig->AnimatorObject()->Position().x;
   const float forward = gap < 0.f ? -1.f : 1.f;
-  const std::optional<Plan> plan = Choose(data, std::abs(gap), dodge);
+  std::optional<Plan> plan = Choose(data, std::abs(gap), dodge);
   if (!plan) return;
+  if (!KeepOnGround(*rig, player.rig->AnimatorObject()->Position().x, forward, *plan)) return;
 
   // A limb that skill is drawn from, whose marker is on the body.
   std::vector<BoneType> limbs;

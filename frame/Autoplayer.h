@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "frame/LevelRig.h"
 #include "frame/records/Data.h"
 #include "host/frame_loop.h"
 #include "host/input.h"
@@ -36,6 +37,8 @@ class Autoplayer {
   bool ShouldDodge(const Data& data) const;
   std::optional<Plan> Choose(const Data& data, float distance, bool dodge);
   void StartStroke(Data& data, bool dodge);
+  /// Keeps a run or a jump back over the stage's ground; false to give it up.
+  static bool KeepOnGround(const LevelRig& rig, float x, float forward, Plan& plan);
   /// Buys growth levels while the coins last.
   void SpendCoins(Data& data) const;
 

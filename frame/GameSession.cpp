@@ -1,6 +1,5 @@
 #include "frame/GameSession.h"
 
-#include "fighters/Character.h"
 #include "fighters/FighterComponents.h"
 #include "fighters/Player.h"
 #include "frame/LevelUtil.h"

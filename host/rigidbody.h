@@ -11,8 +11,9 @@
 // physics step a moving body writes its pose onto its object; before every
 // step an object that something else has moved (code, an animation, a
 // parent without a body) takes its body along with it — a kinematic body
-// moves there with the speed that takes (a jump of more than 0.5 units is a
-// placement, without speed), a dynamic one is placed there. A dynamic body
+// moves there with the speed that takes (a jump of more than 0.5 units or
+// a turn of more than 0.5 radians is a placement, without speed, and carries
+// the bodies below it along), a dynamic one is placed there. A dynamic body
 // whose ancestor body is kinematic and moved with speed is not carried
 // along: its joints pull it (a puppet's limbs follow its placed hips
 // physically). The object's layer is the body's layer; a changed layer

@@ -42,12 +42,18 @@ CameraManager& CameraManager::EnsureBootCamera(host::Scene& scene) {
   for (size_t i = 0; i < scene.RootCount(); ++i) {
     if (CameraManager* found = scene.Root(i).GetComponentInChildren<CameraManager>(true)) return *found;
   }
-  host::SceneObject& object = scene.CreateObject("MainCamera");
-  object.SetTag(kMainCameraTag);
-  host::SceneCamera& camera = object.AddComponent<host::SceneCamera>();
-  camera.fieldOfView = 40.f;
-  camera.farClip = 400.f;
-  object.AddComponent<host::CameraBrain>();
+  // A main camera the boot scene already has becomes the brain's: the game
+  // draws through one camera only.
+  host::SceneCamera* camera = host::SceneCamera::Main();
+  if (!camera || camera->Object().Tag() != kMainCameraTag) {
+    host::SceneObject& created = scene.CreateObject("MainCamera");
+    created.SetTag(kMainCameraTag);
+    camera = &created.AddComponent<host::SceneCamera>();
+    camera->fieldOfView = 40.f;
+    camera->farClip = 400.f;
+  }
+  host::SceneObject& object = camera->Object();
+  if (!object.GetComponent<host::CameraBrain>()) object.AddComponent<host::CameraBrain>();
   CameraManager& manager = object.AddComponent<CameraManager>();
   manager.Initialize();
   return manager;

@@ -29,8 +29,9 @@ class CameraManager : public host::Component {
   /// there is none.
   host::Camera Description() const;
 
-  /// The camera manager of the boot scene, made with its camera object
-  /// ("MainCamera": camera, brain, manager) when the scene has none.
+  /// The camera manager of the boot scene. When the scene has none, the brain
+  /// and the manager join the scene's "MainCamera"-tagged camera, or a new
+  /// "MainCamera" object (camera, brain, manager) when there is no such camera.
   static CameraManager& EnsureBootCamera(host::Scene& scene);
 };
 

@@ -20,6 +20,9 @@ constexpr float kRotationTolerance = 1e-6f;  // 1 - |dot| of unit quaternions
 // A kinematic body moved further than this between two steps was put there
 // (a spawn), not moved: it gets no speed from the jump.
 constexpr float kTeleportDistance = 0.5f;
+// Likewise a turn of more than this (radians) between two steps: a fighter
+// turned round to face the other way is put so, not spun.
+constexpr float kTeleportAngle = 0.5f;
 
 bool SamePose(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, const glm::quat& q1) {
   const glm::vec3 d = p1 - p0;
@@ -337,7 +340,8 @@ void PhysicsScene::PushMovedObjects() {
       continue;
     }
     const float jump = glm::length(p - body->syncedPosition_);
-    if (!kinematic || jump > kTeleportDistance) {
+    const float turn = 2.f * std::acos(std::min(1.f, std::fabs(glm::dot(q, body->syncedRotation_))));
+    if (!kinematic || jump > kTeleportDistance || turn > kTeleportAngle) {
       world.Teleport(body->body_, p, q);
       body->teleported_ = true;
     } else {

@@ -66,6 +66,11 @@ TEST_F(GameScenario, LastEnemysKnockOutClearsSavesAndStartsTheNextLevel) {
   // Saved before the reward window opens: closing the game there keeps the level.
   EXPECT_NE(savedAtReward.find("\"level\":2"), std::string::npos) << savedAtReward;
   EXPECT_NE(SavedText().find("\"coin\":" + std::to_string(D().user.coin)), std::string::npos);
+
+  // The next level's fighters touch for real: the old level, destroyed at
+  // the end of the frame the new one was made in, left it its contacts.
+  const size_t hitsBefore = EventsOf(game_event::kHit).size();
+  EXPECT_TRUE(RunUntil([&] { return EventsOf(game_event::kHit).size() > hitsBefore; }, 60 * 30));
 }
 
 TEST_F(GameScenario, FallingOffTheStageFailsTheLevel) {

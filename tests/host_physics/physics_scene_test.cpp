@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "host/collider.h"
 #include "host/configurable_joint.h"
 #include "host/context.h"
@@ -62,6 +64,31 @@ TEST(PhysicsSceneTest, BodiesAndObjectsStayTogether) {
   f.Run(10);
   EXPECT_NEAR(child.Position().x, -2.5f, 1e-3f);
   EXPECT_NEAR(child.Position().y, 2.f, 1e-3f) << "the child body keeps its own pose, not its parent's motion";
+}
+
+TEST(PhysicsSceneTest, KinematicParentPullsItsChildrenAndCarriesThemWhenPlaced) {
+  SceneFixture f;
+  SceneObject& root = f.Ball("Root", {0.f, 1.f, 0.f}, 0, /*kinematic=*/true);
+  SceneObject& arm = root.CreateChild("Arm");
+  arm.SetLocalPosition({0.5f, 0.f, 0.f});
+  arm.AddComponent<Rigidbody>();
+  arm.AddComponent<SphereCollider>().radius = 0.05f;
+  auto& joint = arm.AddComponent<ConfigurableJoint>();
+  joint.connectedBody = root.GetComponent<Rigidbody>();
+  joint.anchor = {-0.5f, 0.f, 0.f};
+  f.Run(1);
+  // A small move: the arm stays where it was and its joint pulls it along.
+  root.SetPosition({0.1f, 1.f, 0.f});
+  f.context->physics->SetGravity({0.f, 0.f, 0.f});
+  f.Physics().Sync();
+  EXPECT_NEAR(arm.Position().x, 0.5f, 1e-4f) << "not carried before the step";
+  f.Run(20);
+  EXPECT_NEAR(arm.Position().x, 0.6f, 0.01f) << "pulled after it";
+  // Turned round at once: a placement, the arm comes along, nothing spins.
+  root.SetRotation(glm::angleAxis(glm::radians(180.f), glm::vec3(0, 1, 0)));
+  f.Run(1);
+  EXPECT_NEAR(arm.Position().x, -0.4f, 1e-3f);
+  EXPECT_LT(glm::length(arm.GetComponent<Rigidbody>()->AngularVelocity()), 1e-3f);
 }
 
 TEST(PhysicsSceneTest, LayerAndShapeChangesTakeEffectAtTheNextStep) {

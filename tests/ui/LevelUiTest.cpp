@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/log.h"
+#include "host/screen.h"
 #include "host/ui_routines.h"
 #include "progression/skill_master.h"
 #include "tests/ui/UiFixture.h"
@@ -216,6 +217,22 @@ TEST_F(LevelUiTest, TheGamesWiringGetsTheRealHudAndStageRig) {
   wiring.initializeCameras(data);
   EXPECT_TRUE(data.game.camera);
   EXPECT_TRUE(data.game.camera->brain);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelUiTest, OnlyTheButtonsTakeThePointerSoStrokesStartAnywhereElse) {
+  LevelUi& ui = StartHud();
+  const glm::vec2 screen = host::Screen::Current().size;
+  for (const glm::vec2 fraction : {glm::vec2(0.5f, 0.5f), glm::vec2(0.2f, 0.3f), glm::vec2(0.8f, 0.75f)}) {
+    EXPECT_EQ(host::UiEventSystem::Raycast(Host(), screen * fraction), nullptr) << fraction.x << " " << fraction.y;
+  }
+  const glm::vec4 gear = ui.settingButton->Object().GetComponent<host::RectTransform>()->ScreenRect();
+  host::UiGraphic* hit = host::UiEventSystem::Raycast(Host(), {gear.x + gear.z / 2, gear.y + gear.w / 2});
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->Object().GetComponentInParent<drawfight::LevelUiSettingButton>(), ui.settingButton.Get());
 }
 
 }  // namespace
