@@ -38,8 +38,4 @@ class PlainHud final : public LevelHud {
   std::string banner_;
 };
 
-/// One line of status for the screen: level, both fighters' hit points,
-/// coins and the banner.
-std::string StatusLine(const Data& data);
-
 }  // namespace drawfight

@@ -103,20 +103,6 @@ std::vector<StrokeCapture::GroundRay> PlainRig::Grounds() const {
   return rays;
 }
 
-std::string StatusLine(const Data& data) {
-  const Level* level = data.level.root.Get();
-  const auto* hud = level ? dynamic_cast<const PlainHud*>(level->Hud()) : nullptr;
-  std::string line = host::Format("Level {0}  Coins {1}", data.user.level, data.user.coin);
-  const Character* player = data.level.player.Get();
-  const Character* enemy = data.level.enemy.Get();
-  if (player && enemy) {
-    line += host::Format("\nHP {0} : {1}", static_cast<int>(std::ceil(std::max(player->hp, 0.f))),
-                         static_cast<int>(std::ceil(std::max(enemy->hp, 0.f))));
-  }
-  if (hud && !hud->Banner().empty()) line += "\n" + hud->Banner();
-  return line;
-}
-
 void GameWiring::FillStandIns() {
   if (!services) services = std::make_shared<LocalServices>();
   if (!makeHud) makeHud = [](Data&, Level&) { return std::make_unique<PlainHud>(); };

@@ -1,5 +1,5 @@
-// Whole-program figures of the game: the built-in player plays levels 1 to
-// 30 on the virtual clock, once without pictures (game seconds simulated per
+// Whole-program figures of the game (stage, interface, active-ragdoll
+// fighters): the built-in player plays levels 1 to 30 on the virtual clock, once without pictures (game seconds simulated per
 // wall second, per-frame cost) and once drawing every frame offscreen
 // (per-frame cost with the picture). Ends with the peak resident memory.
 //
