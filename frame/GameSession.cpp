@@ -122,6 +122,9 @@ void GameSession::AfterFrame() {
 
 bool GameSession::Finished() const {
   if (stalled_) return true;
+  // A run stops only between a level's end sequence and the next level:
+  // stopping at the end itself would lose the clear, saved after the banner.
+  if (!report_.LevelRunning()) return false;
   if (options_.levels > 0 && report_.Ended() >= options_.levels) return true;
   if (options_.lastLevel <= 0 || report_.Lines().empty()) return false;
   const std::vector<LevelReport::Line>& lines = report_.Lines();

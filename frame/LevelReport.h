@@ -28,6 +28,10 @@ class LevelReport {
   const std::vector<Line>& Lines() const { return lines_; }
   /// Levels that ended, cleared or failed.
   int Ended() const;
+  /// A level is being played: it has started and not ended yet. After a
+  /// level's end this turns true again only when the next level starts, that
+  /// is once the end sequence (with the save of a clear) is over.
+  bool LevelRunning() const { return running_; }
   /// The report text: one line per level, then the summary line.
   std::string Text() const;
   static std::string Format(const Line& line);

@@ -2,6 +2,7 @@
 // fall, the end sequences, and the same run twice.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/GameParts.h"
@@ -145,6 +146,23 @@ TEST(HeadlessRun, SameSeedSameLines) {
   const std::string first = run(7);
   EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 4) << first;  // three levels and the summary
   EXPECT_EQ(run(7), first);
+}
+
+// A run stops after the last level's end sequence, so the clear it reports
+// is also in the save file the next run starts from.
+TEST(HeadlessRun, TheLastLevelOfARunIsSaved) {
+  testing_support::TempDir dir;
+  GameOptions options;
+  options.autoplay = true;
+  ASSERT_FALSE(ParseLevelRange("1-1", options));
+  options.dataDir = dir.Path().string();
+  std::ostringstream out;
+  ASSERT_EQ(RunHeadlessGame(options, 7, out, app::GameKinds()), 0);
+  ASSERT_NE(out.str().find("level 1 cleared"), std::string::npos) << out.str();
+  std::ifstream save(dir.Path() / "SaveData" / "UserData" / "user_data.txt");
+  std::stringstream text;
+  text << save.rdbuf();
+  EXPECT_NE(text.str().find("\"level\":2,"), std::string::npos) << text.str();
 }
 
 // Plays one level headless, with the built-in player or with a script, and
