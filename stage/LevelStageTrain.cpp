@@ -3,32 +3,9 @@
 #include <cmath>
 
 #include "frame/records/Data.h"
-#include "stage/LevelStageCar.h"
-#include "stage/LiveRecord.h"
-#include "util/SceneObjectExtension.h"
 #include "util/TimeUtil.h"
 
 namespace drawfight {
-
-void LevelStageTrain::StartLevel(Data& data) {
-  _root = util::SceneObjectExtension::Find(Object(), "Root");
-  if (!_root) return;  // logged by the find
-  _rootRigidbody = FindRootBody(*_root);
-  record_ = &data;
-  action_ = std::make_unique<util::ManualCoroutine>(CoAction(data), true);
-}
-
-void LevelStageTrain::Update() {
-  if (action_ && IsLiveRecord(record_)) action_->MoveNext();
-}
-
-void LevelStageTrain::Move(const glm::vec3& world) {
-  if (host::Rigidbody* body = _rootRigidbody.Get()) {
-    body->MovePosition(world);
-  } else if (host::SceneObject* root = _root.Get()) {
-    root->SetPosition(world);
-  }
-}
 
 host::Routine LevelStageTrain::CoAction(Data& data) {
   if (host::SceneObject* root = _root.Get()) root->SetActive(false);
