@@ -1,28 +1,31 @@
 // "skills": every skill performed in turn from its demonstration stroke
 // against an opponent standing in its reach, in the game's side view. The
 // fighters are the real Player and Enemy with their skill routines, attack
-// windows, contact handlers and damage reactions; their bodies are the
-// stand-in rig. The frame runs in the level's order: physics steps, one hit,
-// the fighters' updates, their routine slots, the animators, the turning.
+// windows, contact handlers and damage reactions, on their prepared models'
+// active ragdolls (the player's model, the first enemy level's model) on a
+// ground slab. The frame runs in the level's order: manual physics steps at
+// the scaled fixed step, one hit, the fighters' updates, their routine
+// slots, the turning.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/DeveloperScenes.h"
-#include "app/scenes/StandInFighterRig.h"
 #include "fighters/Enemy.h"
 #include "fighters/Player.h"
 #include "frame/records/Data.h"
-#include "frame/records/LayerData.h"
 #include "host/camera.h"
 #include "host/format.h"
 #include "host/log.h"
 #include "host/mesh_renderer.h"
+#include "host/physics_scene.h"
 #include "host/render_settings.h"
 #include "host/scene_camera.h"
 #include "host/scene_render.h"
 #include "host/ui.h"
 #include "progression/master_data.h"
+#include "ragdoll/RagdollSandbox.h"
 #include "stroke/SkillTrigger.h"
 #include "util/ManualCoroutine.h"
 #include "util/TimeUtil.h"
@@ -32,7 +35,6 @@ namespace {
 using drawfight::Character;
 using drawfight::Data;
 using drawfight::Enemy;
-using drawfight::LayerData;
 using drawfight::Player;
 using drawfight::SkillTrigger;
 using host::SceneObject;
@@ -51,8 +53,7 @@ const SkillShow kShows[] = {
 };
 
 constexpr float kPerformerX = -1.6f;
-constexpr glm::vec4 kPlayerColour{0.25f, 0.55f, 1.0f, 1.f};
-constexpr glm::vec4 kEnemyColour{0.95f, 0.35f, 0.25f, 1.f};
+constexpr const char* kPlayerModel = "Player_Garro";
 
 bool ByEnemy(const SkillShow& show) { return std::string(show.trigger) == "DoublePunch"; }
 
@@ -75,32 +76,15 @@ class SkillStage : public host::Component {
   void Build(host::HostContext& context, host::UiText* label, SceneObject& camera) {
     _label = label;
     _camera = &camera;
-    _world = std::make_shared<host::PhysicsWorld>();
-    context.physics = _world;
-    for (int a = 0; a < host::kPhysicsLayerCount; ++a)
-      for (int b = 0; b < host::kPhysicsLayerCount; ++b) _world->SetLayerCollision(a, b, false);
-    _world->SetLayerCollision(LayerData::ground, LayerData::playerHumanoid, true);
-    _world->SetLayerCollision(LayerData::ground, LayerData::enemyHumanoid, true);
-    _world->SetLayerCollision(LayerData::playerPuppetAttack, LayerData::enemyPuppet, true);
-    _world->SetLayerCollision(LayerData::enemyPuppetAttack, LayerData::playerPuppet, true);
-    _world->SetLayerCollision(LayerData::enemyPuppetAttack, LayerData::playerHumanoid, true);
-    _world->SetLayerCollision(LayerData::enemyPuppetAttack, LayerData::playerPuppetAttack, true);
-    host::BodyDef groundDef;
-    groundDef.isStatic = true;
-    groundDef.position = {0.f, -0.5f, 0.f};
-    groundDef.layer = LayerData::ground;
-    host::ColliderDef slab;
-    slab.shape = host::ColliderShape::Box;
-    slab.size = {60.f, 1.f, 6.f};
-    _world->CreateBody(groundDef, {slab});
-    _registry.Listen(*_world);
-
+    // The game's physics and layer collisions, and a ground slab with its top at y = 0.
+    _sandbox = std::make_unique<drawfight::RagdollSandbox>(context);
     progression::MasterData::Load("Default", {});
     {
       host::ScopedExpectErrors noSaveFolder;  // a developer scene plays on a fresh record in memory
       _data = std::make_unique<Data>();
     }
     _data->user.physicsVersion = "Manual";
+    _data->user.modelName = kPlayerModel;
     _data->user.effectVersion = 1;
     _data->user.skillNames = {"走る", "ジャンプハイキック", "逆ローリングキック", "ためパンチ", "ジャンプ地面パンチ",
                               "連続パンチ", "バックジャンプ", "アッパー", "旋風脚"};
@@ -124,12 +108,6 @@ class SkillStage : public host::Component {
     }
     util::StepSlot(_cameraEffect);
     util::StepSlot(_show);
-    const float dt = host::HostContext::Current().time.deltaTime;
-    for (Character* c : Fighters()) {
-      auto& rig = static_cast<app::StandInFighterRig&>(*c->rig);
-      rig.Animate(dt);
-      rig.PullPoses();
-    }
     if (player) player->ManualLateUpdate(*_data);
     if (enemy) enemy->ManualLateUpdate(*_data);
   }
@@ -172,23 +150,22 @@ class SkillStage : public host::Component {
 
     SceneObject& playerObject = scene.CreateObject("Player");
     playerObject.SetPosition({playerX, 0.f, 0.f});
-    auto playerRig = std::make_unique<app::StandInFighterRig>(*_world, _registry, playerObject, true, kPlayerColour);
     Player& player = playerObject.AddComponent<Player>();
-    player.rig = std::move(playerRig);
 
     SceneObject& enemyObject = scene.CreateObject("Enemy");
     enemyObject.SetPosition({enemyX, 0.f, 0.f});
-    auto enemyRig = std::make_unique<app::StandInFighterRig>(*_world, _registry, enemyObject, false, kEnemyColour);
     Enemy& enemy = enemyObject.AddComponent<Enemy>();
-    enemy.rig = std::move(enemyRig);
 
     _data->level.player = &player;
     _data->level.enemy = &enemy;
     _data->level.enemies = {&enemy};
     {
+      // StartLevel loads the models and makes their rigs (the default rig
+      // factory); the enemy is parked, then spawned where it stands.
       host::ScopedExpectErrors noHud;  // the HUD and marker templates are not part of this stage
       player.StartLevel(*_data);
       enemy.StartLevel(*_data, *progression::MasterData::GetEnemyLevel(1));
+      enemy.Object().SetActive(false);
       enemy.Spawn(*_data);
     }
     // Nobody is knocked out here: every skill meets a standing opponent.
@@ -196,7 +173,6 @@ class SkillStage : public host::Component {
     enemy.hp = enemy.maxHp = 1000.f;
     player.TurnTowards(playerX < enemyX ? 1 : -1, true, 1.f);
     enemy.TurnTowards(playerX < enemyX ? -1 : 1, true, 1.f);
-    for (Character* c : Fighters()) static_cast<app::StandInFighterRig&>(*c->rig).SnapPuppet();
     if (_label) _label->text = show.trigger;
     Frame(0.5f * (playerX + enemyX));
   }
@@ -249,9 +225,7 @@ class SkillStage : public host::Component {
     const std::vector<Character*> fighters = Fighters();
     while (_backlog > step) {
       for (Character* c : fighters) c->ManualFixedUpdate(*_data);
-      for (Character* c : fighters) static_cast<app::StandInFighterRig&>(*c->rig).PushPoses(step);
-      _world->Step(step);
-      for (Character* c : fighters) static_cast<app::StandInFighterRig&>(*c->rig).PullPoses();
+      host::PhysicsScene::Current().Step(step);
       _backlog -= step;
       if (!_data->level.playerAttacks.empty() || !_data->level.enemyAttacks.empty()) break;  // one hit per frame
     }
@@ -281,8 +255,7 @@ class SkillStage : public host::Component {
     level.enemyAttacks.clear();
   }
 
-  std::shared_ptr<host::PhysicsWorld> _world;
-  app::StandInRigRegistry _registry;
+  std::unique_ptr<drawfight::RagdollSandbox> _sandbox;
   std::unique_ptr<Data> _data;
   util::RoutineSlot _show;
   util::RoutineSlot _cameraEffect;
