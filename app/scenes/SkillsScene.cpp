@@ -110,6 +110,7 @@ class SkillStage : public host::Component {
     util::StepSlot(_show);
     if (player) player->ManualLateUpdate(*_data);
     if (enemy) enemy->ManualLateUpdate(*_data);
+    FollowPerformer();
   }
 
  private:
@@ -174,7 +175,17 @@ class SkillStage : public host::Component {
     player.TurnTowards(playerX < enemyX ? 1 : -1, true, 1.f);
     enemy.TurnTowards(playerX < enemyX ? -1 : 1, true, 1.f);
     if (_label) _label->text = show.trigger;
-    Frame(0.5f * (playerX + enemyX));
+    _performer = byEnemy ? static_cast<Character*>(&enemy) : static_cast<Character*>(&player);
+    const float centreX = 0.5f * (playerX + enemyX);
+    _performerToCentre = centreX - (byEnemy ? enemyX : playerX);
+    Frame(centreX);
+  }
+
+  /// Keeps the performer in view where its move carries it (the rolling
+  /// kicks and the run leave their start), at the offset it was framed with.
+  void FollowPerformer() {
+    if (!_performer || !_performer->rig) return;
+    Frame(_performer->rig->BodyPosition().x + _performerToCentre);
   }
 
   /// The side view centred between the fighters, wide enough for the moves
@@ -261,6 +272,8 @@ class SkillStage : public host::Component {
   util::RoutineSlot _cameraEffect;
   float _backlog = 0.f;
   int _hits = 0;  // hits landed in the current skill's turn
+  host::Ref<Character> _performer;  // who performs the current skill
+  float _performerToCentre = 0.f;   // the view's centre from the performer's body, world units
   host::UiText* _label = nullptr;
   host::Ref<SceneObject> _camera;
 };
@@ -286,7 +299,7 @@ host::UiText* BuildLabel(host::HostContext& context) {
   auto& rect = title.AddComponent<host::RectTransform>();
   rect.anchorMin = rect.anchorMax = {0.5f, 1.0f};
   rect.anchoredPosition = {0, -110};
-  rect.sizeDelta = {900, 110};
+  rect.sizeDelta = {680, 110};  // inside the portrait screen, so bestFit shrinks the long names
   auto& label = title.AddComponent<host::UiText>();
   label.fontSize = 54;
   label.color = {1, 1, 1, 1};
