@@ -1,7 +1,5 @@
 #include "app/GameParts.h"
 
-#include "fighters/ActiveRagdollRig.h"
-#include "fighters/Character.h"
 #include "frame/GameWiring.h"
 #include "host/physics_scene.h"
 #include "ragdoll/GamePhysics.h"
@@ -20,10 +18,9 @@ void RegisterWholeGameKinds(host::ComponentRegistry& registry) {
   drawfight::RegisterUiGameComponents(registry);
 }
 
-// The fighters load their models (Players/…, Enemies/…) and move as active
-// ragdolls on the physics world, which the level steps itself.
+// No stand-in bodies: the fighters load their models (Players/…, Enemies/…)
+// and move as active ragdolls on the physics world, which the level steps.
 void WireFighters(drawfight::GameWiring& wiring) {
-  drawfight::Character::defaultRigFactory = drawfight::ActiveRagdollRig::Factory();
   wiring.makeFighterRig = nullptr;
   wiring.simulatePhysics = [](float seconds) { host::PhysicsScene::Current().Step(seconds); };
 }
