@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "app/DeveloperScenes.h"
+#include "app/scenes/SceneShapes.h"
 #include "host/format.h"
 #include "host/scene_render.h"
 #include "host/screen.h"
@@ -13,6 +14,7 @@
 
 namespace {
 
+using app::Shape;
 using host::SceneObject;
 
 // Circles its object round a centre (the trail's head).
@@ -67,17 +69,6 @@ class EffectLoop : public host::Component {
  private:
   float elapsed_ = 0.1f;
 };
-
-SceneObject& Shape(SceneObject& parent, const char* name, const char* mesh, glm::vec3 position, glm::vec3 scale,
-                   glm::vec4 color) {
-  SceneObject& o = parent.CreateChild(name);
-  o.SetLocalPosition(position);
-  o.SetLocalScale(scale);
-  auto& r = o.AddComponent<host::MeshRenderer>();
-  r.SetPrimitive(mesh);
-  r.MaterialInstance().color = color;
-  return o;
-}
 
 void BuildStage(host::HostContext& context) {
   SceneObject& world = context.scene.CreateObject("World");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/DeveloperScenes.h"
+#include "app/scenes/SceneShapes.h"
 #include "fighters/Enemy.h"
 #include "fighters/Player.h"
 #include "frame/records/Data.h"
@@ -37,6 +38,7 @@ using drawfight::Data;
 using drawfight::Enemy;
 using drawfight::Player;
 using drawfight::SkillTrigger;
+using app::Shape;
 using host::SceneObject;
 
 /// One skill of the show: its demonstration stroke and where the opponent stands.
@@ -277,17 +279,6 @@ class SkillStage : public host::Component {
   host::UiText* _label = nullptr;
   host::Ref<SceneObject> _camera;
 };
-
-SceneObject& Shape(SceneObject& parent, const char* name, const char* mesh, glm::vec3 position, glm::vec3 scale,
-                   glm::vec4 color) {
-  SceneObject& o = parent.CreateChild(name);
-  o.SetLocalPosition(position);
-  o.SetLocalScale(scale);
-  auto& r = o.AddComponent<host::MeshRenderer>();
-  r.SetPrimitive(mesh);
-  r.MaterialInstance().color = color;
-  return o;
-}
 
 host::UiText* BuildLabel(host::HostContext& context) {
   SceneObject& canvasObject = context.scene.CreateObject("Canvas");

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "app/DeveloperScenes.h"
+#include "app/scenes/SceneShapes.h"
 #include "frame/records/Data.h"
 #include "host/avatar.h"
 #include "host/format.h"
@@ -25,21 +26,11 @@
 namespace {
 
 using namespace drawfight;
+using app::Shape;
 using host::SceneObject;
 
 constexpr glm::vec3 kFighterFeet{-1.5f, 0.f, 0.f};
 constexpr int kInterfaceLayer = 5;
-
-SceneObject& Shape(SceneObject& parent, const char* name, const char* mesh, glm::vec3 position, glm::vec3 scale,
-                   glm::vec4 color) {
-  SceneObject& o = parent.CreateChild(name);
-  o.SetLocalPosition(position);
-  o.SetLocalScale(scale);
-  auto& r = o.AddComponent<host::MeshRenderer>();
-  r.SetPrimitive(mesh);
-  r.MaterialInstance().color = color;
-  return o;
-}
 
 // The turn that takes direction `from` onto `to` (both non-zero, not opposite).
 glm::quat Turn(glm::vec3 from, glm::vec3 to) {
