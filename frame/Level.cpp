@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fighters/Enemy.h"
+#include "fighters/FighterSpacing.h"
 #include "fighters/Player.h"
 #include "frame/GameWiring.h"
 #include "stroke/InputManager.h"
@@ -12,6 +13,7 @@
 #include "frame/MainManager.h"
 #include "host/log.h"
 #include "util/ManualCoroutine.h"
+#include "util/TimeUtil.h"
 
 namespace drawfight {
 
@@ -78,12 +80,19 @@ void Level::ManualUpdate(Data& data) {
   }
   if (Player* player = level.player.Get()) player->ManualUpdate(data);
   if (Enemy* enemy = level.enemy.Get()) enemy->ManualUpdate(data);
+  KeepFightersApart(data);
 
   LevelUtil::UpdateKilledEnemy(data);
   LevelUtil::UpdateGameOver(data);
   LevelUtil::UpdateCoroutine(data);
   ReportSkills(data);
   ReportKnockOuts(data);
+}
+
+void Level::KeepFightersApart(Data& data) {
+  Player* player = data.level.player.Get();
+  Enemy* enemy = data.level.enemy.Get();
+  if (player && enemy) FighterSpacing::KeepApart(*player, *enemy, util::TimeUtil::DeltaTime());
 }
 
 void Level::ManualFixedUpdate(Data& data) {

@@ -51,6 +51,9 @@ class Level : public host::Component {
   }
 
  private:
+  /// Eases the player and the current opponent apart when neither is in a
+  /// skill and they stand inside one another.
+  void KeepFightersApart(Data& data);
   /// Reports knock-outs once per fighter.
   void ReportKnockOuts(Data& data);
   /// Reports the start and end of every fighter's skill routine.

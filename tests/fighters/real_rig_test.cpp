@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <optional>
 #include <string>
 
 #include "fighters/ActiveRagdollRig.h"
 #include "fighters/Enemy.h"
+#include "fighters/FighterSpacing.h"
 #include "fighters/GameRecords.h"
 #include "fighters/Player.h"
 #include "fighters/SkillManager.h"
@@ -120,17 +123,28 @@ class RealRigLevel {
     level.enemyAttacks.clear();
   }
 
-  void StartPlayerSkill(const std::string& name) {
+  static std::optional<SkillTrigger> LoadTrigger(const std::string& name) {
     const std::string path = "SkillTriggers/" + name;
-    auto text = context->resources.LoadText(path);
-    auto trigger = text ? SkillTrigger::Parse(*text, path) : std::nullopt;
-    ASSERT_TRUE(trigger) << path;
+    auto text = host::HostContext::Current().resources.LoadText(path);
+    return text ? SkillTrigger::Parse(*text, path) : std::nullopt;
+  }
+
+  void StartPlayerSkill(const std::string& name) {
+    auto trigger = LoadTrigger(name);
+    ASSERT_TRUE(trigger) << name;
     player->skillSearchInputs = trigger->skillSearchInputs;
     player->skillInputs.clear();
     for (const glm::vec3& p : trigger->skillSearchInputs)
       player->skillInputs.push_back({p.x * static_cast<float>(player->direction), p.y, p.z});
     data.level.justPointerDownBoneType = trigger->boneType;
     player->coSkill = util::StartRoutine(player->CoPlaySkill(data));
+  }
+
+  /// Starts the enemy's attack from a demonstration trigger, as its timer does.
+  void StartEnemySkill(const std::string& name) {
+    auto trigger = LoadTrigger(name);
+    ASSERT_TRUE(trigger) << name;
+    enemy->coSkill = util::StartRoutine(enemy->CoPlaySkill(data, *trigger, true));
   }
 
   host::ScopedHostContext context;
@@ -149,6 +163,7 @@ void LevelDriver::Update() {
   Data& data = level->data;
   level->player->ManualUpdate(data);
   level->enemy->ManualUpdate(data);
+  FighterSpacing::KeepApart(*level->player, *level->enemy, util::TimeUtil::DeltaTime());
   for (Character* c : {static_cast<Character*>(level->player), static_cast<Character*>(level->enemy)}) {
     util::StepSlot(c->coSkill);
     util::StepSlot(c->coDamege);
@@ -251,6 +266,61 @@ const RealSkillCase kSkills[] = {
 INSTANTIATE_TEST_SUITE_P(PlayerSkills, RealSkill, ::testing::ValuesIn(kSkills),
                          [](const ::testing::TestParamInfo<RealSkillCase>& info) {
                            return std::string(info.param.trigger);
+                         });
+
+struct SpacingCase {
+  const char* name;
+  float playerX, enemyX;
+  const char* playerSkill;  // performed first, or null
+  const char* enemySkill;
+};
+
+void PrintTo(const SpacingCase& c, std::ostream* os) { *os << c.name; }
+
+class FighterSpacingOnRealRigs : public ::testing::TestWithParam<SpacingCase> {};
+
+// Whatever put them there, two fighters that stand inside one another
+// between skills end up a body width apart, both still on the stage.
+TEST_P(FighterSpacingOnRealRigs, IdleFightersEndUpABodyWidthApart) {
+  const SpacingCase& c = GetParam();
+  RealRigLevel level("Player_Garro", c.playerX, c.enemyX);
+  ASSERT_TRUE(level.player->rig && level.enemy->rig);
+  level.Frames(10);
+  if (c.playerSkill) level.StartPlayerSkill(c.playerSkill);
+  if (c.enemySkill) level.StartEnemySkill(c.enemySkill);
+  for (int frame = 0; (level.player->coSkill || level.enemy->coSkill) && frame < 600; ++frame) level.Frame();
+  ASSERT_FALSE(level.player->coSkill || level.enemy->coSkill) << "the skill never ended";
+  const float gapAfterSkill =
+      std::fabs(level.enemy->rig->BodyPosition().x - level.player->rig->BodyPosition().x);
+  level.Frames(180);  // 3 s idle
+
+  constexpr float kBodyWidth = 0.8f;  // two capsule radii
+  const glm::vec3 p = level.player->rig->BodyPosition();
+  const glm::vec3 e = level.enemy->rig->BodyPosition();
+  std::cout << "[ measure ] " << c.name << ": gap " << gapAfterSkill << " after the skill, " << std::fabs(e.x - p.x)
+            << " after 3 s idle; player " << p.x << " enemy " << e.x << "\n";
+  EXPECT_GE(std::fabs(e.x - p.x), kBodyWidth) << "the animated bodies stand inside one another";
+  const float puppetGap = std::fabs(level.enemy->rig->BoneObject(host::HumanBone::Hips)->Position().x -
+                                    level.player->rig->BoneObject(host::HumanBone::Hips)->Position().x);
+  EXPECT_GE(puppetGap, kBodyWidth) << "the puppets stand inside one another";
+  for (const glm::vec3& body : {p, e}) EXPECT_NEAR(body.y, 0.f, 0.1f) << "a fighter left the floor";
+  // The one that stood still is eased aside, not shoved away.
+  if (!c.playerSkill) EXPECT_LE(std::fabs(p.x - c.playerX), kBodyWidth) << "the player was shoved";
+  if (!c.enemySkill) EXPECT_LE(std::fabs(e.x - c.enemyX), kBodyWidth) << "the enemy was shoved";
+  EXPECT_FALSE(level.player->killed || level.enemy->killed);
+}
+
+const SpacingCase kSpacingCases[] = {
+    {"PlacedInsideEachOther", -0.15f, 0.15f, nullptr, nullptr},
+    {"PlacedExactlyLevel", 0.f, 0.f, nullptr, nullptr},
+    // A run from x = -2 and its slide end about 6.5 units further on.
+    {"PlayerRunsIntoTheEnemy", -2.f, 4.4f, "Run", nullptr},
+    {"EnemyRunsIntoThePlayer", -5.4f, 1.f, nullptr, "Run"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FighterSpacingOnRealRigs, ::testing::ValuesIn(kSpacingCases),
+                         [](const ::testing::TestParamInfo<SpacingCase>& info) {
+                           return std::string(info.param.name);
                          });
 
 TEST(RealRigContent, BothFightersStrokeLineMaterialsAreShipped) {
