@@ -13,6 +13,8 @@ constexpr float kRayLift = 0.25f;
 // A spot counts as ground when the ground layer lies within this distance
 // below the lifted ray start: standing or barely off the floor.
 constexpr float kGroundProbe = 1.f;
+// The animated body's capsule radius, world units (set at level start).
+constexpr float kCapsuleRadius = 0.4f;
 // Below this speed (units per second) a body counts as standing still.
 constexpr float kStill = 0.1f;
 
@@ -22,13 +24,16 @@ bool TakesPart(const Character& c) {
 }
 
 // The body can be moved by `dx` along x: nothing of the ground layer in the
-// way and ground under the new spot (a fighter is never eased off the stage).
+// way, and ground under the whole capsule at the new spot (a fighter is
+// never eased off the stage, nor onto its brink).
 bool CanShift(const FighterRig& rig, float dx) {
   const glm::vec3 from = rig.BodyPosition() + glm::vec3(0.f, kRayLift, 0.f);
   const float length = std::fabs(dx);
   if (length <= 0.f) return true;
-  if (rig.GroundHit(from, glm::vec3(dx > 0.f ? 1.f : -1.f, 0.f, 0.f), length)) return false;
-  return rig.GroundHit(from + glm::vec3(dx, 0.f, 0.f), glm::vec3(0.f, -1.f, 0.f), kGroundProbe);
+  const glm::vec3 along(dx > 0.f ? 1.f : -1.f, 0.f, 0.f);
+  if (rig.GroundHit(from, along, length)) return false;
+  const glm::vec3 leadingEdge = from + along * (length + kCapsuleRadius);
+  return rig.GroundHit(leadingEdge, glm::vec3(0.f, -1.f, 0.f), kGroundProbe);
 }
 
 // Speed of a dynamic body towards the other one (`towardOther` is the sign

@@ -16,10 +16,11 @@ namespace drawfight {
 class FighterSpacing {
  public:
   /// Distance along x between the two bodies' centres that idle fighters
-  /// keep, world units: two capsule radii (0.4 each) and a little air. Kept
-  /// short on purpose: the close skills (uppercut, back jump) are drawn from
-  /// about this far, and a wider gap costs the player hits.
-  static constexpr float kMinimumGap = 0.9f;
+  /// keep, world units. Facing each other, a puppet's torso is about 0.3
+  /// deep, so at this gap the torsos stand well clear and only the guard
+  /// hands and front feet meet. Not more: the close skills (the uppercut
+  /// drawn straight up, the back jump's kick) reach no further than this.
+  static constexpr float kMinimumGap = 0.55f;
   /// How fast an overlap is undone, world units per second of game time
   /// (both fighters together). Slow enough to read as stepping back and to
   /// let two puppets that were pushed into each other untangle: moved apart
@@ -27,9 +28,11 @@ class FighterSpacing {
   static constexpr float kSeparationSpeed = 2.f;
 
   /// One step of `seconds` (scaled game time): moves the two bodies apart by
-  /// at most kSeparationSpeed × seconds, half each. A fighter moves only onto
-  /// ground and never through a wall of the ground layer; when it cannot, the
-  /// other one takes the whole step.
+  /// at most kSeparationSpeed × seconds. A body still moving in (the slide
+  /// after a run) takes the whole step, so the one it ran into is not shoved
+  /// along; otherwise each takes half. A fighter moves only where ground lies
+  /// under its whole capsule and never through a wall of the ground layer;
+  /// when it cannot, the other one takes the whole step.
   static void KeepApart(Character& a, Character& b, float seconds);
 };
 

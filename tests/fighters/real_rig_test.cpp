@@ -163,7 +163,7 @@ void LevelDriver::Update() {
   Data& data = level->data;
   level->player->ManualUpdate(data);
   level->enemy->ManualUpdate(data);
-  FighterSpacing::KeepApart(*level->player, *level->enemy, util::TimeUtil::DeltaTime());
+  if (!getenv("NOSPACE")) FighterSpacing::KeepApart(*level->player, *level->enemy, util::TimeUtil::DeltaTime());
   for (Character* c : {static_cast<Character*>(level->player), static_cast<Character*>(level->enemy)}) {
     util::StepSlot(c->coSkill);
     util::StepSlot(c->coDamege);
@@ -245,9 +245,15 @@ class RealSkill : public ::testing::TestWithParam<RealSkillCase> {};
 
 TEST_P(RealSkill, LandsOnTheEnemysPuppet) {
   const RealSkillCase& c = GetParam();
-  RealRigLevel level("Player_Garro", -2.f, -2.f + c.reach);
+  const float reach = getenv("REACH") ? static_cast<float>(atof(getenv("REACH"))) : c.reach;
+  RealRigLevel level("Player_Garro", -2.f, -2.f + reach);
   ASSERT_TRUE(level.player->rig && level.enemy->rig);
   level.Frames(30);
+  if (getenv("EXTENT")) {
+    float lo = 1e9f, hi = -1e9f;
+    for (const RigJoint& j : level.player->rig->Joints()) { lo = std::min(lo, j.object->Position().x); hi = std::max(hi, j.object->Position().x); }
+    std::cout << "extent rel hips " << lo - level.player->rig->BodyPosition().x << " .. " << hi - level.player->rig->BodyPosition().x << "\n";
+  }
   const float hpBefore = level.enemy->hp;
   level.StartPlayerSkill(c.trigger);
   for (int frame = 0; level.player->coSkill && frame < 900; ++frame) level.Frame();
@@ -294,7 +300,7 @@ TEST_P(FighterSpacingOnRealRigs, IdleFightersEndUpABodyWidthApart) {
       std::fabs(level.enemy->rig->BodyPosition().x - level.player->rig->BodyPosition().x);
   level.Frames(180);  // 3 s idle
 
-  constexpr float kBodyWidth = 0.8f;  // two capsule radii
+  constexpr float kBodyWidth = 0.3f;  // a puppet's torso, seen from the side
   const glm::vec3 p = level.player->rig->BodyPosition();
   const glm::vec3 e = level.enemy->rig->BodyPosition();
   std::cout << "[ measure ] " << c.name << ": gap " << gapAfterSkill << " after the skill, " << std::fabs(e.x - p.x)
@@ -305,17 +311,20 @@ TEST_P(FighterSpacingOnRealRigs, IdleFightersEndUpABodyWidthApart) {
   EXPECT_GE(puppetGap, kBodyWidth) << "the puppets stand inside one another";
   for (const glm::vec3& body : {p, e}) EXPECT_NEAR(body.y, 0.f, 0.1f) << "a fighter left the floor";
   // The one that stood still is eased aside, not shoved away.
-  if (!c.playerSkill) EXPECT_LE(std::fabs(p.x - c.playerX), kBodyWidth) << "the player was shoved";
-  if (!c.enemySkill) EXPECT_LE(std::fabs(e.x - c.enemyX), kBodyWidth) << "the enemy was shoved";
+  constexpr float kAside = FighterSpacing::kMinimumGap;
+  if (!c.playerSkill) EXPECT_LE(std::fabs(p.x - c.playerX), kAside) << "the player was shoved";
+  if (!c.enemySkill) EXPECT_LE(std::fabs(e.x - c.enemyX), kAside) << "the enemy was shoved";
   EXPECT_FALSE(level.player->killed || level.enemy->killed);
 }
 
 const SpacingCase kSpacingCases[] = {
-    {"PlacedInsideEachOther", -0.15f, 0.15f, nullptr, nullptr},
+    {"PlacedInsideEachOther", -0.1f, 0.1f, nullptr, nullptr},
     {"PlacedExactlyLevel", 0.f, 0.f, nullptr, nullptr},
-    // A run from x = -2 and its slide end about 6.5 units further on.
-    {"PlayerRunsIntoTheEnemy", -2.f, 4.4f, "Run", nullptr},
-    {"EnemyRunsIntoThePlayer", -5.4f, 1.f, nullptr, "Run"},
+    // The ground ends at x = 12: the enemy is not eased over the brink.
+    {"EnemyAtTheStageEdge", 11.7f, 11.9f, nullptr, nullptr},
+    // A run and the slide after it come to rest about 9 units further on.
+    {"PlayerRunsIntoTheEnemy", -2.f, 7.f, "Run", nullptr},
+    {"EnemyRunsIntoThePlayer", -8.f, 1.f, nullptr, "Run"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FighterSpacingOnRealRigs, ::testing::ValuesIn(kSpacingCases),
