@@ -137,7 +137,15 @@ void BuildStreet(StageBuild& s, const Palette& p, int layout) {
   // The near side of the street fills the bottom of a tall phone screen.
   Add(s, Block("CurbFront", {0, 0.08f, 4.05f}, {52, 0.16f, 0.15f}, Flat(Hex("#eeeae2"))));
   Add(s, Block("Verge", {0, -0.05f, 12.2f}, {60, 0.3f, 10}, Flat(Hex("#8fcf7e"))));
-  for (int i = 0; i < 7; ++i) Add(s, Shape("Bush", "Sphere", {-15.0f + i * 5.0f + 1.5f * Hash(i, 21), 0.3f, 9.5f}, {1.6f, 1.0f, 1.2f}, Flat(Hex("#6fbf6c"))));
+  // Low flower beds on the verge: nothing in front of the fight may stand
+  // tall enough to cover the fighters' feet or fill the bottom of the view.
+  const glm::vec4 flowers[] = {Hex("#ff8fa3"), Hex("#ffd166"), Hex("#ffffff")};
+  for (int i = 0; i < 7; ++i) {
+    const float bx = -15.0f + i * 5.0f + 1.5f * Hash(i, 21);
+    Add(s, Block("FlowerBed", {bx, 0.12f, 9.5f}, {2.4f, 0.12f, 0.9f}, Flat(Hex("#5da85b"))));
+    for (int f = 0; f < 4; ++f)
+      Add(s, Shape("Flower", "Sphere", {bx - 0.9f + 0.6f * f, 0.22f, 9.5f + 0.2f * (f % 2 ? 1 : -1)}, glm::vec3(0.22f), Flat(flowers[(i + f) % 3])));
+  }
   Add(s, Block("Curb", {0, 0.08f, -4.05f}, {52, 0.16f, 0.15f}, Flat(Hex("#eeeae2"))));
   for (int i = 0; i < 13; ++i)
     Add(s, Block("Dash", {-24.0f + i * 4.0f, 0.01f, -1.9f}, {1.6f, 0.02f, 0.14f}, Flat(Hex("#f7f3e3")), {0, 0, 0}));
@@ -354,6 +362,12 @@ void BuildRooftop(StageBuild& s, const Palette& p, int layout) {
 
 }  // namespace
 
+// Light is shared by the stage and the fighters, so it stays near white at
+// every hour: a face turned to the sun gets about ambient + 0.75 x sun = 1
+// (more washes the colours out to white), a face turned to the camera a
+// little less. The hour's mood is in the sky, the fog and the tint of the
+// stage's own materials, which darken the scenery at night while the
+// fighters keep their colours and stand out.
 Palette PaletteFor(TimeOfDay time, bool indoors) {
   Palette p;
   switch (time) {
@@ -361,56 +375,56 @@ Palette PaletteFor(TimeOfDay time, bool indoors) {
       p.sky = Hex("#8fd3ff");
       p.fog = Hex("#c4e8ff");
       p.fogDensity = 0.006f;
-      p.ambient = {0.56f, 0.6f, 0.66f};
+      p.ambient = {0.5f, 0.53f, 0.58f};
       p.sunColor = {1.0f, 0.97f, 0.9f};
-      p.sunIntensity = 1.0f;
-      p.sunDirection = {-0.35f, -0.85f, -0.4f};
+      p.sunIntensity = 0.66f;
+      p.sunDirection = {-0.35f, -0.75f, -0.55f};
       break;
     case TimeOfDay::Morning:
-      p.sky = Hex("#ffdcb8");
-      p.fog = Hex("#ffe8cf");
+      p.sky = Hex("#ffd6b0");
+      p.fog = Hex("#ffe4c8");
       p.fogDensity = 0.008f;
-      p.ambient = {0.58f, 0.55f, 0.52f};
+      p.ambient = {0.52f, 0.49f, 0.46f};
       p.sunColor = {1.0f, 0.9f, 0.76f};
-      p.sunIntensity = 0.95f;
-      p.sunDirection = {0.6f, -0.55f, -0.55f};
+      p.sunIntensity = 0.7f;
+      p.sunDirection = {0.5f, -0.7f, -0.5f};
       p.tint = true;
-      p.addColor = {0.04f, 0.02f, 0.0f, 0.0f};
+      p.addColor = {0.03f, 0.01f, -0.02f, 0.0f};
       break;
     case TimeOfDay::Sunset:
-      p.sky = Hex("#ffa47e");
-      p.fog = Hex("#ffbb94");
+      p.sky = Hex("#ff9c74");
+      p.fog = Hex("#ffb48c");
       p.fogDensity = 0.01f;
-      p.ambient = {0.58f, 0.48f, 0.48f};
-      p.sunColor = {1.0f, 0.76f, 0.56f};
-      p.sunIntensity = 0.95f;
-      p.sunDirection = {-0.7f, -0.45f, -0.55f};
+      p.ambient = {0.52f, 0.44f, 0.44f};
+      p.sunColor = {1.0f, 0.8f, 0.62f};
+      p.sunIntensity = 0.74f;
+      p.sunDirection = {-0.6f, -0.6f, -0.52f};
       p.tint = true;
-      p.addColor = {0.06f, 0.0f, -0.03f, 0.0f};
+      p.addColor = {0.02f, -0.03f, -0.06f, 0.0f};
       break;
     case TimeOfDay::Dusk:
-      p.sky = Hex("#978de0");
-      p.fog = Hex("#ada3e6");
+      p.sky = Hex("#8a80d8");
+      p.fog = Hex("#a097de");
       p.fogDensity = 0.009f;
-      p.ambient = {0.5f, 0.5f, 0.64f};
-      p.sunColor = {0.9f, 0.84f, 1.0f};
-      p.sunIntensity = 0.85f;
-      p.sunDirection = {0.5f, -0.6f, -0.62f};
+      p.ambient = {0.48f, 0.48f, 0.58f};
+      p.sunColor = {0.94f, 0.9f, 1.0f};
+      p.sunIntensity = 0.68f;
+      p.sunDirection = {0.45f, -0.7f, -0.55f};
       p.tint = true;
-      p.addColor = {-0.02f, -0.02f, 0.04f, 0.0f};
+      p.addColor = {-0.07f, -0.07f, 0.0f, 0.0f};
       p.night = true;
       break;
     case TimeOfDay::Night:
-      p.sky = Hex("#2f437c");
-      p.fog = Hex("#3b5090");
+      p.sky = Hex("#27386c");
+      p.fog = Hex("#33477f");
       p.fogDensity = 0.009f;
-      p.ambient = {0.5f, 0.54f, 0.7f};
-      p.sunColor = {0.75f, 0.84f, 1.0f};
-      p.sunIntensity = 0.75f;
-      p.sunDirection = {-0.3f, -0.8f, -0.5f};
+      p.ambient = {0.46f, 0.48f, 0.58f};
+      p.sunColor = {0.86f, 0.9f, 1.0f};
+      p.sunIntensity = 0.66f;
+      p.sunDirection = {-0.3f, -0.75f, -0.58f};
       p.tint = true;
-      p.addColor = {-0.05f, -0.03f, 0.03f, 0.0f};
-      p.emissionColor = {0.03f, 0.03f, 0.06f, 0.0f};
+      p.addColor = {-0.16f, -0.13f, -0.04f, 0.0f};
+      p.emissionColor = {0.01f, 0.01f, 0.03f, 0.0f};
       p.night = true;
       break;
   }
@@ -418,8 +432,10 @@ Palette PaletteFor(TimeOfDay time, bool indoors) {
     // Indoors the air is clear and warm, the hour only shifts the light a little.
     p.fog = Mix(Hex("#f3e2c4"), p.fog, 0.25f);
     p.fogDensity = 0.004f;
-    p.ambient = glm::max(p.ambient, glm::vec3(0.6f, 0.56f, 0.5f));
-    p.sunDirection = {-0.3f, -0.85f, -0.45f};
+    p.ambient = glm::max(p.ambient, glm::vec3(0.54f, 0.5f, 0.46f));
+    p.sunDirection = {-0.3f, -0.8f, -0.52f};
+    // The paper walls and lanterns light the room at every hour.
+    p.addColor = glm::max(p.addColor, glm::vec4(-0.05f, -0.05f, -0.03f, 0.0f));
   }
   return p;
 }
