@@ -87,7 +87,9 @@ Json Water() {
 // A parked propeller plane. Its local z is its nose; placed turned a
 // quarter so the nose points to +x. The windsock's stripes flow.
 Json Plane() {
-  const glm::vec4 paint = Hex("#e94b3c"), white = Hex("#fbfbf7");
+  // Yellow: neither the player's blue nor the opponents' red, so a fighter
+  // in front of it stays easy to see.
+  const glm::vec4 paint = Hex("#ffc83d"), white = Hex("#fbfbf7");
   Json plane = Node("Plane");
   Rotate(plane, {0, 90, 0});
   AddComponent(plane, {{"type", "LevelStagePlane"}, {"rotation", "Propeller"}, {"renderer", "Windsock/Sock"}});

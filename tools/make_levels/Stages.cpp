@@ -142,7 +142,7 @@ void BuildStreet(StageBuild& s, const Palette& p, int layout) {
   const glm::vec4 flowers[] = {Hex("#ff8fa3"), Hex("#ffd166"), Hex("#ffffff")};
   for (int i = 0; i < 7; ++i) {
     const float bx = -15.0f + i * 5.0f + 1.5f * Hash(i, 21);
-    Add(s, Block("FlowerBed", {bx, 0.12f, 9.5f}, {2.4f, 0.12f, 0.9f}, Flat(Hex("#5da85b"))));
+    Add(s, Block("FlowerBed", {bx, 0.12f, 9.5f}, {2.4f, 0.12f, 0.9f}, Flat(Hex("#9a7452"))));
     for (int f = 0; f < 4; ++f)
       Add(s, Shape("Flower", "Sphere", {bx - 0.9f + 0.6f * f, 0.22f, 9.5f + 0.2f * (f % 2 ? 1 : -1)}, glm::vec3(0.22f), Flat(flowers[(i + f) % 3])));
   }
@@ -301,12 +301,15 @@ void BuildAirfield(StageBuild& s, const Palette& p, int layout) {
   AddChild(tower, Block("Cab", {0, 10, 0}, {4.4f, 2.2f, 4.4f}, p.night ? Glow(Hex("#9fd6ff"), 0.8f) : Flat(Hex("#9fd6ff"))));
   AddChild(tower, Block("CabRoof", {0, 11.3f, 0}, {5.0f, 0.4f, 5.0f}, Flat(Hex("#e0574f"))));
   Add(s, std::move(tower));
-  for (int i = 0; i < 5; ++i) Add(s, Post("Cone", {-8.0f + i * 4.0f, 0, 4.4f}, 0.18f, 0.6f, Flat(Hex("#ff8a3d"))));
+  // Cones along the far edge of the apron: in front of the fight they would
+  // loom over the bottom of a close view.
+  for (int i = 0; i < 5; ++i) Add(s, Post("Cone", {-8.0f + i * 4.0f, 0, -5.5f}, 0.18f, 0.6f, Flat(Hex("#ff8a3d"))));
   if (layout >= 2)
     for (int i = 0; i < 3; ++i) Add(s, Block("Crate", {12.0f + i * 1.3f, 0.5f, -5.2f}, glm::vec3(1.1f), Flat(Hex("#c8a46e"))));
   for (int i = 0; i < 5; ++i) Add(s, Tree("Tree", {-30.0f + i * 14.0f, 0, -28.0f - 4.0f * Hash(i, 8)}, 1.6f, Hex("#6dbb6a")));
   // The parked plane, nose to +x, its propeller turning.
-  AddProp(s, "Plane", "Props/Plane", {-3.0f, 0, -11.0f}, false);
+  // Back and to the side: right behind the fighters it would cross their heads.
+  AddProp(s, "Plane", "Props/Plane", {-8.0f, 0, -15.0f}, false);
   s.enemyXs = layout < 2 ? std::vector<float>{3.0f, 3.5f, 4.0f, 3.0f} : std::vector<float>{3.5f, -6.0f, 3.0f, -6.5f};
   AddSky(s, p);
 }
@@ -352,7 +355,8 @@ void BuildRooftop(StageBuild& s, const Palette& p, int layout) {
   // The city around and below.
   for (int i = 0; i < 12; ++i) {
     const float bx = -40.0f + i * 7.5f;
-    const float h = 30.0f + 22.0f * Hash(i, 12);
+    // Tall enough that a skyline rises behind the roof's edge.
+    const float h = 40.0f + 24.0f * Hash(i, 12);
     const float z = -16.0f - 14.0f * Hash(i, 13);
     Add(s, Building("City", {bx, -40.0f, z}, {6.0f, h, 6.0f}, kPastels[(i + 5) % kPastelCount], p, i + 100));
   }
@@ -411,7 +415,7 @@ Palette PaletteFor(TimeOfDay time, bool indoors) {
       p.sunIntensity = 0.68f;
       p.sunDirection = {0.45f, -0.7f, -0.55f};
       p.tint = true;
-      p.addColor = {-0.07f, -0.07f, 0.0f, 0.0f};
+      p.addColor = {-0.12f, -0.12f, -0.03f, 0.0f};
       p.night = true;
       break;
     case TimeOfDay::Night:
@@ -423,7 +427,7 @@ Palette PaletteFor(TimeOfDay time, bool indoors) {
       p.sunIntensity = 0.66f;
       p.sunDirection = {-0.3f, -0.75f, -0.58f};
       p.tint = true;
-      p.addColor = {-0.16f, -0.13f, -0.04f, 0.0f};
+      p.addColor = {-0.24f, -0.21f, -0.1f, 0.0f};
       p.emissionColor = {0.01f, 0.01f, 0.03f, 0.0f};
       p.night = true;
       break;

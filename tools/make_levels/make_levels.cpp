@@ -46,9 +46,9 @@ Json CameraRig(int enemies, const levels::StageBuild& stage, const std::string& 
   };
   for (int i = 0; i < enemies; ++i) {
     const float yaw = (i % 2 == 0 ? -1.0f : 1.0f) * (4.0f + 3.0f * (i / 2));
-    // Not nearer than 10 units: in a clinch the view would otherwise fill
+    // Not nearer than 12 units: in a clinch the view would otherwise fill
     // with two torsos and jump back at every separation.
-    addCamera("Camera" + std::to_string(i), {-8.0f - 2.0f * (i % 2), yaw, 0}, 0.8f, 10.0f);
+    addCamera("Camera" + std::to_string(i), {-8.0f - 2.0f * (i % 2), yaw, 0}, 0.8f, 12.0f);
   }
   addCamera("ClearCamera", {-5.0f, 16.0f, 0}, 0.55f, 5.0f);
   levels::AddComponent(rig, {{"type", "LevelCamera"},
