@@ -190,8 +190,9 @@ void BuildDojo(StageBuild& s, const Palette& p, int layout) {
   Add(s, Block("Beam", {0, 8.3f, -4.6f}, {26, 0.6f, 0.6f}, Flat(dark)));
   for (float px : {-12.0f, -6.0f, 6.0f, 12.0f}) Add(s, Post("Pillar", {px, 0, -4.5f}, 0.32f, 8.3f, Flat(lacquer)));
   // A hanging scroll with a red sun, lanterns along the beam.
-  Add(s, Block("Scroll", {0, 4.6f, -4.98f}, {2.0f, 3.4f, 0.04f}, Flat(Hex("#fbf8f0"))));
-  Add(s, Shape("ScrollSun", "Sphere", {0, 5.0f, -4.95f}, {1.1f, 1.1f, 0.05f}, Flat(lacquer)));
+  // In front of the frames and rails, which would otherwise cross it.
+  Add(s, Block("Scroll", {0, 4.6f, -4.9f}, {2.0f, 3.4f, 0.04f}, Flat(Hex("#fbf8f0"))));
+  Add(s, Shape("ScrollSun", "Sphere", {0, 5.0f, -4.86f}, {1.1f, 1.1f, 0.05f}, Flat(lacquer)));
   for (int i = 0; i < 4; ++i) {
     const float lx = -9.0f + i * 6.0f;
     Add(s, Post("Cord", {lx, 6.6f, -4.0f}, 0.02f, 1.7f, Flat(dark)));
@@ -290,6 +291,16 @@ void BuildAirfield(StageBuild& s, const Palette& p, int layout) {
   Add(s, Block("EdgeLine", {0, 0.01f, 2.2f}, {54, 0.02f, 0.12f}, Flat(Hex("#ffd23f"))));
   Add(s, Shape("Grass", "Plane", {0, -0.05f, -40}, {60, 1, 6.8f}, Flat(Hex("#9bd17a"))));
   Add(s, Shape("GrassFront", "Plane", {0, -0.05f, 16}, {60, 1, 2}, Flat(Hex("#a6d884"))));
+  // Edge lights along the front of the apron: low enough never to cover a
+  // fighter, they give the ground in front of the fight (the bottom of a
+  // tall screen) something to look at.
+  for (int i = 0; i < 14; ++i) {
+    const float lx = -26.0f + i * 4.0f;
+    Add(s, Post("EdgeLightPost", {lx, -0.05f, 6.6f}, 0.06f, 0.22f, Flat(Hex("#59657a"))));
+    Add(s, Shape("EdgeLight", "Sphere", {lx, 0.21f, 6.6f}, glm::vec3(0.16f),
+                 p.night ? Glow(Hex("#8fc4ff"), 1.0f) : Flat(Hex("#e8f1ff"))));
+  }
+  Add(s, Block("EdgeLineFront", {0, 0.01f, 5.4f}, {54, 0.02f, 0.12f}, Flat(Hex("#ffd23f"))));
   // Hangar with a round roof, a control tower, cones.
   Json hangar = Node("Hangar", {9, 0, -18});
   AddChild(hangar, Block("Walls", {0, 3, 0}, {16, 6, 10}, Flat(Hex("#e4e9f0"))));
@@ -308,8 +319,8 @@ void BuildAirfield(StageBuild& s, const Palette& p, int layout) {
     for (int i = 0; i < 3; ++i) Add(s, Block("Crate", {12.0f + i * 1.3f, 0.5f, -5.2f}, glm::vec3(1.1f), Flat(Hex("#c8a46e"))));
   for (int i = 0; i < 5; ++i) Add(s, Tree("Tree", {-30.0f + i * 14.0f, 0, -28.0f - 4.0f * Hash(i, 8)}, 1.6f, Hex("#6dbb6a")));
   // The parked plane, nose to +x, its propeller turning.
-  // Back and to the side: right behind the fighters it would cross their heads.
-  AddProp(s, "Plane", "Props/Plane", {-8.0f, 0, -15.0f}, false);
+  // Further back and to the left of the fight: nearer, it would cross the fighters.
+  AddProp(s, "Plane", "Props/Plane", {-5.5f, 0, -14.0f}, false);
   s.enemyXs = layout < 2 ? std::vector<float>{3.0f, 3.5f, 4.0f, 3.0f} : std::vector<float>{3.5f, -6.0f, 3.0f, -6.5f};
   AddSky(s, p);
 }
@@ -323,8 +334,13 @@ void BuildRooftop(StageBuild& s, const Palette& p, int layout) {
   Add(s, Building("Block", {(roofEnd - 10.0f) / 2, -41.0f, 0}, {roofEnd + 10.0f, 40, 8}, wall, p, 77));
   // The roof goes on in front of the fight, with gravel and a skylight.
   Add(s, Block("RoofFront", {(roofEnd - 10.0f) / 2, -0.52f, 9.0f}, {roofEnd + 10.0f, 1, 10}, Flat(Mix(roof, Hex("#8d99a6"), 0.25f))));
-  Add(s, Block("Skylight", {-3.0f, 0.1f, 8.0f}, {3.0f, 0.35f, 2.0f}, Flat(Hex("#9fd0f0"))));
-  Add(s, Block("Vent", {3.5f, 0.3f, 7.0f}, {0.8f, 0.7f, 0.8f}, Flat(Hex("#eef1f4"))));
+  // Only flat things in front of the fight: a box there would fill the
+  // bottom of a close view.
+  Add(s, Block("Skylight", {-3.0f, -0.0f, 8.0f}, {3.0f, 0.08f, 2.0f}, Flat(Hex("#9fd0f0"))));
+  Add(s, Block("SkylightFrame", {-3.0f, -0.01f, 8.0f}, {3.3f, 0.06f, 2.3f}, Flat(Hex("#7b8794"))));
+  for (glm::vec2 at : {glm::vec2(-7.5f, 6.5f), glm::vec2(1.0f, 7.6f), glm::vec2(3.8f, 6.2f)})
+    Add(s, Block("Gravel", {at.x, -0.01f, at.y}, {2.4f, 0.04f, 1.4f}, Flat(Hex("#b3aa9c"))));
+  Add(s, Block("Vent", {0.5f, 0.35f, -3.0f}, {0.8f, 0.7f, 0.8f}, Flat(Hex("#eef1f4"))));
   if (layout >= 2) {
     // A second roof across a gap, a little lower.
     const float start = roofEnd + 1.6f;
