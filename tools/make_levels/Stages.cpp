@@ -318,9 +318,9 @@ void BuildAirfield(StageBuild& s, const Palette& p, int layout) {
   if (layout >= 2)
     for (int i = 0; i < 3; ++i) Add(s, Block("Crate", {12.0f + i * 1.3f, 0.5f, -5.2f}, glm::vec3(1.1f), Flat(Hex("#c8a46e"))));
   for (int i = 0; i < 5; ++i) Add(s, Tree("Tree", {-30.0f + i * 14.0f, 0, -28.0f - 4.0f * Hash(i, 8)}, 1.6f, Hex("#6dbb6a")));
-  // The parked plane, nose to +x, its propeller turning.
-  // Further back and to the left of the fight: nearer, it would cross the fighters.
-  AddProp(s, "Plane", "Props/Plane", {-5.5f, 0, -14.0f}, false);
+  // The plane, nose to +x, its propeller turning.
+  // The plane on its stand behind the middle of the fight, above the fighters' heads.
+  AddProp(s, "Plane", "Props/Plane", {0.0f, 0, -14.0f}, false);
   s.enemyXs = layout < 2 ? std::vector<float>{3.0f, 3.5f, 4.0f, 3.0f} : std::vector<float>{3.5f, -6.0f, 3.0f, -6.5f};
   AddSky(s, p);
 }
