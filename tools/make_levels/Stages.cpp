@@ -143,8 +143,11 @@ void BuildStreet(StageBuild& s, const Palette& p, int layout) {
   for (int i = 0; i < 7; ++i) {
     const float bx = -15.0f + i * 5.0f + 1.5f * Hash(i, 21);
     Add(s, Block("FlowerBed", {bx, 0.12f, 9.5f}, {2.4f, 0.12f, 0.9f}, Flat(Hex("#9a7452"))));
-    for (int f = 0; f < 4; ++f)
-      Add(s, Shape("Flower", "Sphere", {bx - 0.9f + 0.6f * f, 0.22f, 9.5f + 0.2f * (f % 2 ? 1 : -1)}, glm::vec3(0.22f), Flat(flowers[(i + f) % 3])));
+    for (int f = 0; f < 4; ++f) {
+      const glm::vec3 at{bx - 0.9f + 0.6f * f, 0.2f, 9.5f + 0.2f * (f % 2 ? 1 : -1)};
+      Add(s, Shape("Leaves", "Sphere", at - glm::vec3(0, 0.03f, 0), {0.55f, 0.2f, 0.45f}, Flat(Hex("#5da85b"))));
+      Add(s, Shape("Flower", "Sphere", at + glm::vec3(0, 0.04f, 0), glm::vec3(0.2f), Flat(flowers[(i + f) % 3])));
+    }
   }
   Add(s, Block("Curb", {0, 0.08f, -4.05f}, {52, 0.16f, 0.15f}, Flat(Hex("#eeeae2"))));
   for (int i = 0; i < 13; ++i)
