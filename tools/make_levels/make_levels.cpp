@@ -77,7 +77,7 @@ Json LevelTemplate(const levels::LevelPlan& plan) {
     const float x = stage.enemyXs[static_cast<size_t>(i) % stage.enemyXs.size()];
     Json enemy = levels::Node(name, {x, 0, 0});
     const bool last = i + 1 == plan.enemies;
-    const float hp = plan.enemyHp + (last && plan.enemies > 1 ? 2.0f : 0.0f);
+    const float hp = plan.enemyHp + (last && plan.enemies > 1 ? levels::kLastEnemyBonusHp : 0.0f);
     levels::AddComponent(enemy, {{"type", "Enemy"}, {"_maxHp", hp}, {"_randomSpawn", plan.randomSpawn && i > 0}});
     children.push_back(enemy);
     enemies.push_back(name);
