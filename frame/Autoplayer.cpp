@@ -21,42 +21,76 @@ constexpr float kGridUnit = 0.5f;
 /// Frames the player rests between strokes: at least, and at most (exclusive).
 constexpr int kMinRestFrames = 3;
 constexpr int kMaxRestFrames = 15;
+/// Frames a level's start screen is looked at before the first stroke.
+constexpr int kStartScreenFrames = 30;
 
-/// Skills the player moves with rather than hits with.
+/// The skills the player moves with, and the kick, which lands the most hits
+/// (about two a kick from close in, against one for the punches).
 constexpr std::string_view kRunKey = "走る";
 constexpr std::string_view kBackJumpKey = "バックジャンプ";
-/// Farther than this from the opponent (world units) the player runs first.
-constexpr float kReach = 2.4f;
-/// A run ends this far before the opponent.
-constexpr float kStopShort = 1.4f;
+constexpr std::string_view kKickKey = "ジャンプハイキック";
+/// Distances to the opponent (world units). Farther than kRunFrom the player
+/// runs to kRunTo; from kKickFrom on in it kicks (the kick carries it in);
+/// closer, any attack, the kick kKickWeight times as likely as each other.
+constexpr float kRunFrom = 5.5f;
+constexpr float kRunTo = 4.5f;
+constexpr float kKickFrom = 3.0f;
+constexpr int kKickWeight = 3;
 /// Shortest and longest run stroke (world units).
 constexpr float kMinRun = 1.0f;
 constexpr float kMaxRun = 6.0f;
 
 /// Nearer than this when the opponent starts an attack, the player jumps back
-/// (world units), by this much.
+/// (world units), by this much; nearer than kCounterDistance it kicks first
+/// instead (a hit cuts the opponent's move short).
 constexpr float kDodgeDistance = 3.5f;
 constexpr float kDodgeLength = 2.0f;
+constexpr float kCounterDistance = 1.0f;
+
+/// How far a fighter slides on after a skill that ends with a push, beyond its
+/// stroke (world units; about the longest slide seen in play): the run, the
+/// kick and the punches push forward, the jump back pushes backwards.
+constexpr float kSlideForward = 2.5f;
+constexpr float kSlideBack = 1.0f;
 
 /// Where the ground probe starts (above every stage), how far from an edge a
-/// move must end, and by how much a move is shortened per try (world units).
+/// move must end, and the probe's step along a move (world units).
 constexpr float kGroundProbeHeight = 50.f;
-constexpr float kEdgeMargin = 1.0f;
+constexpr float kEdgeMargin = 0.5f;
 constexpr float kGroundStep = 0.5f;
 
 constexpr BoneType kLimbs[] = {BoneType::Body, BoneType::LeftHand, BoneType::RightHand, BoneType::LeftFoot,
                                BoneType::RightFoot};
 
+float SlideAfter(const SkillData& skill) { return skill.animationName == kBackJumpKey ? kSlideBack : kSlideForward; }
+
+// Whether a fighter standing at `x` has ground under it.
+bool OverGround(const std::vector<StrokeCapture::GroundRay>& grounds, float x) {
+  for (const StrokeCapture::GroundRay& ray : grounds) {
+    if (ray(glm::vec3(x, kGroundProbeHeight, 0.f))) return true;
+  }
+  return false;
+}
 
 }  // namespace
+
+bool GroundAllTheWay(const std::vector<StrokeCapture::GroundRay>& grounds, float from, float to) {
+  const float step = to > from ? kGroundStep : -kGroundStep;
+  for (float x = from; step > 0.f ? x < to : x > to; x += step) {
+    if (!OverGround(grounds, x)) return false;
+  }
+  return OverGround(grounds, to);
+}
 
 Autoplayer::Autoplayer(std::uint64_t seed) : random_(seed), generator_([this] { return random_.Value(); }) {}
 
 bool Autoplayer::Ready(const Data& data) const {
   const LevelData& level = data.level;
   // The start screen's preview ends at the first touch, so the first stroke
-  // may begin on it.
+  // begins on it, once the screen has been up a moment, as a player's would
+  // (the fighters' markers settle on their limbs in the first frames).
   if (!level.root || !level.loop()) return false;
+  if (level.tutorial && startScreenFrames_ < kStartScreenFrames) return false;
   const Player* player = level.player.Get();
   const Enemy* enemy = level.enemy.Get();
   if (!player || !enemy || !player->rig || !player->skill) return false;
@@ -66,68 +100,87 @@ bool Autoplayer::Ready(const Data& data) const {
   return enemy->Object().ActiveInHierarchy() && !enemy->killed;
 }
 
-// The skill to draw now: far from the opponent, the run that closes most of
-// the gap; near it, any owned attack. Returns the skill and the stroke's
-// corners in world units, forward = +x.
-std::optional<Autoplayer::Plan> Autoplayer::Choose(const Data& data, float distance, bool dodge) {
+// The skills worth drawing now, best first, by the distance to the
+// opponent. Each comes with its stroke's corners in world units, forward = +x.
+std::vector<Autoplayer::Plan> Autoplayer::Choose(const Data& data, float distance, bool dodge) {
   const Player& player = *data.level.player.Get();
-  std::vector<std::shared_ptr<SkillData>> attacks, runs, backs;
+  auto owned = [&](std::string_view key) -> std::shared_ptr<SkillData> {
+    for (const std::string& name : data.user.skillNames) {
+      if (name == key) return player.skill->GetSkill(name);
+    }
+    return nullptr;
+  };
+  const std::shared_ptr<SkillData> run = owned(kRunKey);
+  const std::shared_ptr<SkillData> back = owned(kBackJumpKey);
+  const std::shared_ptr<SkillData> kick = owned(kKickKey);
+  auto line = [](const std::shared_ptr<SkillData>& skill, float length) {
+    return Plan{skill, {glm::vec2(0.f), glm::vec2(length, 0.f)}};
+  };
+  std::vector<Plan> plans;
+  if (dodge) {
+    // Too close to jump clear: strike first, a hit cuts the opponent's move.
+    if (distance < kCounterDistance && kick) plans.push_back(Shaped(player, kick));
+    if (back) plans.push_back(line(back, -kDodgeLength));
+    return plans;
+  }
+  if (distance > kRunFrom && run) plans.push_back(line(run, std::clamp(distance - kRunTo, kMinRun, kMaxRun)));
+  if (distance >= kKickFrom && kick) plans.push_back(Shaped(player, kick));
+  // Close in: the owned attacks in a random order, the kick most likely first.
+  std::vector<std::shared_ptr<SkillData>> attacks;
   for (const std::string& key : data.user.skillNames) {
+    if (key == kRunKey || key == kBackJumpKey) continue;
     const std::shared_ptr<SkillData> skill = player.skill->GetSkill(key);
     if (!skill) continue;
-    if (key == kRunKey) {
-      runs.push_back(skill);
-    } else if (key == kBackJumpKey) {
-      backs.push_back(skill);
-    } else {
-      attacks.push_back(skill);
-    }
+    const int weight = key == kKickKey ? kKickWeight : 1;
+    for (int i = 0; i < weight; ++i) attacks.push_back(skill);
   }
-  Plan plan;
-  if (dodge) {
-    if (backs.empty()) return std::nullopt;
-    plan.skill = backs.front();
-    plan.corners = {glm::vec2(0.f), glm::vec2(-kDodgeLength, 0.f)};
-    return plan;
+  while (!attacks.empty()) {
+    const size_t pick = static_cast<size_t>(random_.Range(0, static_cast<int>(attacks.size())));
+    const std::shared_ptr<SkillData> skill = attacks[pick];
+    plans.push_back(Shaped(player, skill));
+    attacks.erase(std::remove(attacks.begin(), attacks.end(), skill), attacks.end());
   }
-  if (distance > kReach && !runs.empty()) {
-    plan.skill = runs.front();
-    const float length = std::clamp(distance - kStopShort, kMinRun, kMaxRun);
-    plan.corners = {glm::vec2(0.f), glm::vec2(length, 0.f)};
-    return plan;
-  }
-  if (attacks.empty()) return std::nullopt;
-  plan.skill = attacks[static_cast<size_t>(random_.Range(0, static_cast<int>(attacks.size())))];
-  // One of the skill's own templates, at its size on the grid.
+  return plans;
+}
+
+// One of the skill's own templates, at its size on the grid.
+Autoplayer::Plan Autoplayer::Shaped(const Player& player, const std::shared_ptr<SkillData>& skill) {
+  Plan plan{skill, {}};
   std::vector<std::shared_ptr<SkillData>> shapes;
   for (const std::shared_ptr<SkillData>& candidate : player.skill->library().skills()) {
-    if (candidate->animationName == plan.skill->animationName) shapes.push_back(candidate);
+    if (candidate->animationName == skill->animationName) shapes.push_back(candidate);
   }
   const std::shared_ptr<SkillData>& shape =
-      shapes.empty() ? plan.skill : shapes[static_cast<size_t>(random_.Range(0, static_cast<int>(shapes.size())))];
+      shapes.empty() ? skill : shapes[static_cast<size_t>(random_.Range(0, static_cast<int>(shapes.size())))];
   for (const glm::vec3& p : shape->inputs) plan.corners.emplace_back(p.x * kGridUnit, p.y * kGridUnit);
   if (plan.corners.empty() || plan.corners.front() != glm::vec2(0.f)) plan.corners.insert(plan.corners.begin(), glm::vec2(0.f));
   return plan;
 }
 
-// Whether a fighter standing at `x` has ground under it.
-bool OverGround(const LevelRig& rig, float x) {
-  for (const StrokeCapture::GroundRay& ray : rig.Grounds()) {
-    if (ray(glm::vec3(x, kGroundProbeHeight, 0.f))) return true;
-  }
-  return false;
-}
 
 bool Autoplayer::KeepOnGround(const LevelRig& rig, float x, float forward, Plan& plan) {
-  // Runs and jumps back end where their stroke ends: shorten them until that
-  // point has ground under it, or give them up.
-  if (plan.corners.size() != 2) return true;
-  glm::vec2& end = plan.corners.back();
-  while (std::abs(end.x) >= kMinRun) {
-    if (OverGround(rig, x + forward * end.x + (end.x > 0.f ? kEdgeMargin : -kEdgeMargin) * forward)) return true;
-    end.x -= end.x > 0.f ? kGroundStep : -kGroundStep;
+  const std::vector<StrokeCapture::GroundRay> grounds = rig.Grounds();
+  const float slide = SlideAfter(*plan.skill);
+  // Runs and jumps back end where their stroke ends, then slide on: shorten
+  // them until that point has ground under it, or give them up.
+  if (plan.corners.size() == 2) {
+    glm::vec2& end = plan.corners.back();
+    while (std::abs(end.x) >= kMinRun) {
+      const float reach = end.x + (end.x > 0.f ? slide + kEdgeMargin : -slide - kEdgeMargin);
+      if (GroundAllTheWay(grounds, x, x + forward * reach)) return true;
+      end.x -= end.x > 0.f ? kGroundStep : -kGroundStep;
+    }
+    return false;
   }
-  return false;
+  // Attacks carry the body along their stroke, through the opponent if it
+  // stands close, and slide on forward: both ends of that reach need ground.
+  float ahead = 0.f, behind = 0.f;
+  for (const glm::vec2& corner : plan.corners) {
+    ahead = std::max(ahead, corner.x);
+    behind = std::min(behind, corner.x);
+  }
+  return GroundAllTheWay(grounds, x, x + forward * (ahead + slide + kEdgeMargin)) &&
+         GroundAllTheWay(grounds, x, x + forward * (behind - kEdgeMargin));
 }
 
 void Autoplayer::StartStroke(Data& data, bool dodge) {
@@ -139,9 +192,14 @@ void Autoplayer::StartStroke(Data& data, bool dodge) {
   // Forward is towards the opponent.
   const float gap = enemy.rig->AnimatorObject()->Position().x - player.rig->AnimatorObject()->Position().x;
   const float forward = gap < 0.f ? -1.f : 1.f;
-  std::optional<Plan> plan = Choose(data, std::abs(gap), dodge);
+  std::optional<Plan> plan;
+  for (Plan& candidate : Choose(data, std::abs(gap), dodge)) {
+    if (KeepOnGround(*rig, player.rig->AnimatorObject()->Position().x, forward, candidate)) {
+      plan = std::move(candidate);
+      break;
+    }
+  }
   if (!plan) return;
-  if (!KeepOnGround(*rig, player.rig->AnimatorObject()->Position().x, forward, *plan)) return;
 
   // A limb that skill is drawn from, whose marker is on the body.
   std::vector<BoneType> limbs;
@@ -201,6 +259,7 @@ void Autoplayer::SpendCoins(Data& data) const {
 void Autoplayer::BeforeFrame(Data& data, host::FrameLoop& loop) {
   // Between levels (the end banners) the coins go into growth, as a player
   // would spend them on the next start screen; the next set-up reads them.
+  startScreenFrames_ = data.level.tutorial ? startScreenFrames_ + 1 : 0;
   const bool ended = data.level.root && !data.level.loop();
   if (ended && !spent_) SpendCoins(data);
   spent_ = ended;

@@ -20,6 +20,11 @@
 
 namespace drawfight {
 
+/// Whether a fighter moving along the fighting line from `from` to `to`
+/// (world units, either way) has ground under it the whole way: a move over a
+/// gap falls into it even if it would end on the far side.
+bool GroundAllTheWay(const std::vector<StrokeCapture::GroundRay>& grounds, float from, float to);
+
 class Autoplayer {
  public:
   explicit Autoplayer(std::uint64_t seed);
@@ -35,9 +40,13 @@ class Autoplayer {
   bool Ready(const Data& data) const;
   /// The opponent has just begun an attack close by.
   bool ShouldDodge(const Data& data) const;
-  std::optional<Plan> Choose(const Data& data, float distance, bool dodge);
+  /// The skills worth drawing at this distance from the opponent, best first.
+  std::vector<Plan> Choose(const Data& data, float distance, bool dodge);
+  /// A plan that draws one of the skill's own templates.
+  Plan Shaped(const Player& player, const std::shared_ptr<SkillData>& skill);
   void StartStroke(Data& data, bool dodge);
-  /// Keeps a run or a jump back over the stage's ground; false to give it up.
+  /// Whether the plan's move, with the slide after it, stays over ground the
+  /// whole way; runs and jumps back are shortened until they do.
   static bool KeepOnGround(const LevelRig& rig, float x, float forward, Plan& plan);
   /// Buys growth levels while the coins last.
   void SpendCoins(Data& data) const;
@@ -47,8 +56,9 @@ class Autoplayer {
   std::vector<host::PointerEvent> stroke_;  // the remaining events, one per frame
   size_t next_ = 0;
   int wait_ = 0;  // frames before the next stroke may start
-  const void* dodged_ = nullptr;
-  bool spent_ = false;  // this level's end has been seen  // the opponent's attack last jumped away from (identity only)
+  int startScreenFrames_ = 0;  // frames the level's start screen has been up
+  const void* dodged_ = nullptr;  // the opponent's attack last jumped away from (identity only)
+  bool spent_ = false;           // this level's end has been seen
 };
 
 }  // namespace drawfight

@@ -27,6 +27,13 @@ std::string FighterName(const Character* fighter) {
   return fighter->isPlayer ? std::string("player") : fighter->Object().Name();
 }
 std::string FighterName(const host::Ref<Character>& fighter) { return FighterName(fighter.Get()); }
+
+/// Where a fighter's animated body stands along the fighting line (world
+/// units); 0 before its rig exists.
+float FighterX(const Character* fighter) {
+  const host::SceneObject* body = fighter ? fighter->AnimatorObject() : nullptr;
+  return body ? body->Position().x : 0.f;
+}
 }  // namespace
 
 host::Routine Level::CoStartLevel(Data& data) {
@@ -184,7 +191,7 @@ void Level::ReportKnockOuts(Data& data) {
     if (!fighter || !fighter->killed) return;
     if (std::find(knockedOut_.begin(), knockedOut_.end(), fighter) != knockedOut_.end()) return;
     knockedOut_.push_back(fighter);
-    data.game.Emit(game_event::kKnockOut, {{"fighter", FighterName(fighter)}});
+    data.game.Emit(game_event::kKnockOut, {{"fighter", FighterName(fighter)}, {"x", FighterX(fighter)}});
   };
   report(data.level.player.Get());
   for (const host::Ref<Enemy>& enemy : data.level.enemies) report(enemy.Get());
@@ -199,12 +206,12 @@ void Level::ReportSkills(Data& data) {
     const void* routine = fighter->coSkill.get();
     if (routine == it->routine) return;
     const std::string name = FighterName(fighter);
-    if (it->routine) data.game.Emit(game_event::kSkillEnd, {{"fighter", name}, {"key", it->key}});
+    if (it->routine) data.game.Emit(game_event::kSkillEnd, {{"fighter", name}, {"key", it->key}, {"x", FighterX(fighter)}});
     it->routine = routine;
     it->key.clear();
     if (!routine) return;
     if (fighter->skill && fighter->skill->skillData) it->key = fighter->skill->skillData->animationName;
-    data.game.Emit(game_event::kSkillStart, {{"fighter", name}, {"key", it->key}});
+    data.game.Emit(game_event::kSkillStart, {{"fighter", name}, {"key", it->key}, {"x", FighterX(fighter)}});
   };
   watch(data.level.player.Get());
   for (const host::Ref<Enemy>& enemy : data.level.enemies) watch(enemy.Get());

@@ -20,10 +20,10 @@ class GameEventSink {
 namespace game_event {
 inline constexpr std::string_view kLevelStart = "level_start";      ///< level, template, enemies
 inline constexpr std::string_view kStrokeReleased = "stroke";       ///< bone, key, template, score
-inline constexpr std::string_view kSkillStart = "skill_start";      ///< fighter, key
-inline constexpr std::string_view kSkillEnd = "skill_end";          ///< fighter, key
+inline constexpr std::string_view kSkillStart = "skill_start";      ///< fighter, key, x
+inline constexpr std::string_view kSkillEnd = "skill_end";          ///< fighter, key, x
 inline constexpr std::string_view kHit = "hit";                     ///< attacker, victim, bones, damage, hp
-inline constexpr std::string_view kKnockOut = "knock_out";          ///< fighter
+inline constexpr std::string_view kKnockOut = "knock_out";          ///< fighter, x
 inline constexpr std::string_view kLevelCleared = "level_cleared";  ///< level
 inline constexpr std::string_view kLevelFailed = "level_failed";    ///< level
 inline constexpr std::string_view kCoins = "coins";                 ///< added, total

@@ -130,7 +130,7 @@ class WholeCatalogue : public testing_support::SteppingFixture {
 TEST_F(WholeCatalogue, SixStagesAndOpponentsThatGrowNoWeaker) {
   std::set<std::string> stages;
   float previousHp = 0;
-  size_t previousCount = 0, mostOpponents = 0;
+  size_t mostOpponents = 0;
   for (const std::string& name : CatalogueNames()) {
     host::SceneObject* object = util::ResourcesUtil::Instantiate("Levels/" + name, nullptr);
     ASSERT_NE(object, nullptr) << name;
@@ -139,14 +139,14 @@ TEST_F(WholeCatalogue, SixStagesAndOpponentsThatGrowNoWeaker) {
     // A stage is known by its first ground piece (road, floor, deck, ...).
     stages.insert(stage->grounds.front()->Object().Name());
     Level* level = object->GetComponent<Level>();
-    const float hp = level->enemies.front()->_maxHp;
-    EXPECT_GE(hp, previousHp) << name << ": the first opponent is weaker than the level before's";
+    // More opponents may each be weaker, but together they never are.
+    float hp = 0;
+    for (const host::Ref<drawfight::Enemy>& enemy : level->enemies) hp += enemy->_maxHp;
+    EXPECT_GE(hp, previousHp) << name << ": its opponents together hold fewer hit points than the level before's";
     previousHp = hp;
     mostOpponents = std::max(mostOpponents, level->enemies.size());
-    previousCount = level->enemies.size();
     Scene().DestroyImmediate(*object);
   }
-  (void)previousCount;
   EXPECT_GE(stages.size(), 6u);
   EXPECT_GE(mostOpponents, 3u) << "the late levels bring several opponents";
 }

@@ -1,5 +1,6 @@
 #include "LevelPlan.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace levels {
@@ -50,7 +51,12 @@ std::vector<LevelPlan> CataloguePlan() {
     p.layout = visit;
     p.time = hours[(visit + i % 6) % 5];
     p.enemies = enemyCounts[i];
-    p.enemyHp = 10.0f + static_cast<float>(i / 3);
+    // The opponents of a level share a budget of hit points that grows by one
+    // a level: more opponents come with fewer points each (the last one holds
+    // two more), so a level's length grows steadily while the fights change.
+    const float budget = 10.0f + static_cast<float>(i);
+    const float lastBonus = p.enemies > 1 ? kLastEnemyBonusHp : 0.0f;
+    p.enemyHp = std::round((budget - lastBonus) / static_cast<float>(p.enemies) * 10.0f) / 10.0f;
     // Opponents dropping in anywhere near the player only on stages that are
     // solid ground all the way, and only once the basics are learnt.
     const bool solidStage = p.stage == StageKind::Street || p.stage == StageKind::Dojo || p.stage == StageKind::Airfield;
