@@ -15,6 +15,8 @@ constexpr float kRayLift = 0.25f;
 constexpr float kGroundProbe = 1.f;
 // The animated body's capsule radius, world units (set at level start).
 constexpr float kCapsuleRadius = 0.4f;
+// Ground that must lie beyond a moved capsule, world units.
+constexpr float kEdgeMargin = 1.f;
 // Below this speed (units per second) a body counts as standing still.
 constexpr float kStill = 0.1f;
 
@@ -24,15 +26,16 @@ bool TakesPart(const Character& c) {
 }
 
 // The body can be moved by `dx` along x: nothing of the ground layer in the
-// way, and ground under the whole capsule at the new spot (a fighter is
-// never eased off the stage, nor onto its brink).
+// way, and ground under the whole capsule at the new spot and for a margin
+// beyond it (a fighter is never eased off the stage, nor towards its brink,
+// where the next knock-back would throw it off).
 bool CanShift(const FighterRig& rig, float dx) {
   const glm::vec3 from = rig.BodyPosition() + glm::vec3(0.f, kRayLift, 0.f);
   const float length = std::fabs(dx);
   if (length <= 0.f) return true;
   const glm::vec3 along(dx > 0.f ? 1.f : -1.f, 0.f, 0.f);
   if (rig.GroundHit(from, along, length)) return false;
-  const glm::vec3 leadingEdge = from + along * (length + kCapsuleRadius);
+  const glm::vec3 leadingEdge = from + along * (length + kCapsuleRadius + kEdgeMargin);
   return rig.GroundHit(leadingEdge, glm::vec3(0.f, -1.f, 0.f), kGroundProbe);
 }
 

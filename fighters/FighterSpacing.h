@@ -31,8 +31,8 @@ class FighterSpacing {
   /// at most kSeparationSpeed × seconds. A body still moving in (the slide
   /// after a run) takes the whole step, so the one it ran into is not shoved
   /// along; otherwise each takes half. A fighter moves only where ground lies
-  /// under its whole capsule and never through a wall of the ground layer;
-  /// when it cannot, the other one takes the whole step.
+  /// under its whole capsule and a stride beyond, and never through a wall of
+  /// the ground layer; when it cannot, the other one takes the whole step.
   static void KeepApart(Character& a, Character& b, float seconds);
 };
 
