@@ -5,6 +5,23 @@
 #include <filesystem>
 
 namespace app {
+namespace {
+
+constexpr int kMinWindowSide = 64;
+constexpr int kMaxWindowSide = 8192;
+
+// "960x1280" into its two sides; false for anything else or a side out of range.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2) return false;
+  if (w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowSide || h > kMaxWindowSide) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+}  // namespace
 
 std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& out) {
   CLI::App cli{"drawfight: draw a stroke from your fighter's hand, foot or body to fight."};
@@ -27,6 +44,9 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
                  "Play a JSON list of pointer events by frame (down/move/up, 720x1280 reference pixels) as the "
                  "finger; a headless run without --frames ends 120 frames after the last event");
   cli.add_option("--record-input", out.recordInput, "Write this session's pointer events as an input script at exit");
+  std::string windowSize;
+  cli.add_option("--window-size", windowSize,
+                 "Window or offscreen size WxH in pixels (default 720x1280), e.g. 720x1560 or 960x1280");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -36,6 +56,11 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
     return 2;
   }
   if (frames >= 0) out.frames = frames;
+  if (!windowSize.empty() && !ParseWindowSize(windowSize, out.windowWidth, out.windowHeight)) {
+    std::fprintf(stderr, "drawfight: --window-size wants WxH with each side from %d to %d pixels, not \"%s\"\n",
+                 kMinWindowSide, kMaxWindowSide, windowSize.c_str());
+    return 2;
+  }
   const bool wantsPictures = !out.screenshot.empty() || out.screenshotEvery > 0;
   if (wantsPictures && out.noRender) {
     std::fprintf(stderr, "drawfight: --screenshot and --screenshot-every need rendering (drop --no-render)\n");

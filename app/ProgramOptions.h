@@ -23,6 +23,10 @@ struct ProgramOptions {
   bool log = false;            ///< print the game's log lines (errors are always counted)
   std::string inputScript;     ///< pointer events by frame, played as a finger would (see stroke/InputScript.h)
   std::string recordInput;     ///< writes the session's pointer events in the script form at exit
+  /// Size of the window or offscreen surface in pixels (a window taller than
+  /// the desktop still shrinks to fit, keeping its shape).
+  int windowWidth = 720;
+  int windowHeight = 1280;
 };
 
 /// Parses argv. Returns the exit code to leave with (0 after --help, 2 for bad

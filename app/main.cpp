@@ -66,6 +66,7 @@ void FollowRenderResolution(Display& display, host::HostContext& context) {
 bool OpenDisplay(const app::ProgramOptions& options, host::HostContext& context, Display& display) {
   host::sdl::WindowSettings settings;
   settings.mode = ChooseDisplay(options);
+  settings.size = {options.windowWidth, options.windowHeight};
   display.window = host::sdl::SdlWindow::Create(settings);
   if (!display.window) return false;
   if (settings.mode == host::sdl::DisplayMode::None) return true;

@@ -21,6 +21,8 @@ constexpr float kGridUnit = 0.5f;
 /// Frames the player rests between strokes: at least, and at most (exclusive).
 constexpr int kMinRestFrames = 3;
 constexpr int kMaxRestFrames = 15;
+/// Frames a level's start screen is looked at before the first stroke.
+constexpr int kStartScreenFrames = 30;
 
 /// The skills the player moves with, and the kick, which lands the most hits
 /// (about two a kick from close in, against one for the punches).
@@ -85,8 +87,10 @@ Autoplayer::Autoplayer(std::uint64_t seed) : random_(seed), generator_([this] { 
 bool Autoplayer::Ready(const Data& data) const {
   const LevelData& level = data.level;
   // The start screen's preview ends at the first touch, so the first stroke
-  // may begin on it.
+  // begins on it, once the screen has been up a moment, as a player's would
+  // (the fighters' markers settle on their limbs in the first frames).
   if (!level.root || !level.loop()) return false;
+  if (level.tutorial && startScreenFrames_ < kStartScreenFrames) return false;
   const Player* player = level.player.Get();
   const Enemy* enemy = level.enemy.Get();
   if (!player || !enemy || !player->rig || !player->skill) return false;
@@ -255,6 +259,7 @@ void Autoplayer::SpendCoins(Data& data) const {
 void Autoplayer::BeforeFrame(Data& data, host::FrameLoop& loop) {
   // Between levels (the end banners) the coins go into growth, as a player
   // would spend them on the next start screen; the next set-up reads them.
+  startScreenFrames_ = data.level.tutorial ? startScreenFrames_ + 1 : 0;
   const bool ended = data.level.root && !data.level.loop();
   if (ended && !spent_) SpendCoins(data);
   spent_ = ended;

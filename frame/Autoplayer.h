@@ -56,6 +56,7 @@ class Autoplayer {
   std::vector<host::PointerEvent> stroke_;  // the remaining events, one per frame
   size_t next_ = 0;
   int wait_ = 0;  // frames before the next stroke may start
+  int startScreenFrames_ = 0;  // frames the level's start screen has been up
   const void* dodged_ = nullptr;  // the opponent's attack last jumped away from (identity only)
   bool spent_ = false;           // this level's end has been seen
 };

@@ -3,6 +3,9 @@
 // opponent and to the clear camera, the grounds the stroke capture casts at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "fighters/FighterComponents.h"
 #include "frame/Level.h"
 #include "frame/records/Data.h"
@@ -80,6 +83,46 @@ TEST_F(StageRigTest, TheFightStaysInViewOnEveryPhoneShape) {
     StepFrames(90);
     for (host::SceneObject* bone : preview.playerBones) EXPECT_TRUE(OnScreen(bone->Position())) << bone->Name();
     for (host::SceneObject* bone : preview.enemyBones[0]) EXPECT_TRUE(OnScreen(bone->Position())) << bone->Name();
+    Scene().DestroyImmediate(*level);
+  }
+}
+
+// How far (pixels) a framed bone's sphere stays inside the screen; negative
+// when part of it is outside.
+float PixelsInside(const StageRig& rig, const host::Camera& view, const glm::vec3& bone) {
+  const glm::vec2 size = host::Screen::Current().size;
+  const glm::vec2 p = rig.WorldToScreen(bone);
+  const glm::vec3 right = view.rotation * glm::vec3(1, 0, 0);
+  const float radius = glm::length(rig.WorldToScreen(bone + right * drawfight::LevelCamera::kMemberRadius) - p);
+  return std::min({p.x - radius, size.x - p.x - radius, p.y - radius, size.y - p.y - radius});
+}
+
+// The fighters clinch (the camera comes in close), then the player jumps
+// back and the opponent is knocked away as fast as the skills move them:
+// the camera lags behind, but never so far that a fighter leaves the screen.
+TEST_F(StageRigTest, TheFightersStayOnScreenWhenTheyDartApartFromAClinch) {
+  for (const glm::ivec2 size : {glm::ivec2(720, 1280), glm::ivec2(720, 1560), glm::ivec2(960, 1280)}) {
+    SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+    host::Screen::Of(Host()).size = size;
+    Start("Levels/Level_02");
+    host::SceneObject* player = preview.figures[0];
+    host::SceneObject* enemy = preview.figures[1];
+    const glm::vec3 clinch = enemy->Position() - glm::vec3(0.9f, 0, 0);
+    player->SetPosition(clinch);
+    StepFrames(180);
+    float worst = 1e9f;
+    // Half a second of the move (a back jump of 4 units, 1.5 high; a
+    // knock-back of 3), then half a second standing.
+    for (int frame = 0; frame < 60; ++frame) {
+      const float t = std::min(static_cast<float>(frame + 1) / 60.0f, 0.5f);
+      player->SetPosition(clinch + glm::vec3(-8.0f * t, 1.5f * std::sin(6.28f * t), 0));
+      enemy->SetPosition(clinch + glm::vec3(0.9f + 6.0f * t, 0, 0));
+      StepFrames(1);
+      const host::Camera view = cameras->Description();
+      for (const auto* bones : {&preview.playerBones, &preview.enemyBones[0]})
+        for (host::SceneObject* bone : *bones) worst = std::min(worst, PixelsInside(*rig, view, bone->Position()));
+    }
+    EXPECT_GE(worst, 0.0f) << "a fighter left the screen";
     Scene().DestroyImmediate(*level);
   }
 }

@@ -84,28 +84,38 @@ Json Water() {
   return water;
 }
 
-// A parked propeller plane. Its local z is its nose; placed turned a
-// quarter so the nose points to +x. The windsock's stripes flow.
+// A propeller plane on a display stand, high enough to sit in the open sky
+// above the fighters rather than behind them. Its local z is its nose,
+// turned to +x and a little towards the camera so the spinning propeller
+// shows. The windsock beside it stands on the ground; its stripes flow.
 Json Plane() {
-  const glm::vec4 paint = Hex("#e94b3c"), white = Hex("#fbfbf7");
+  // Yellow: neither the player's blue nor the opponents' red.
+  const glm::vec4 paint = Hex("#ffc83d"), white = Hex("#fbfbf7"), steel = Hex("#5a6270");
+  constexpr float kStandHeight = 3.6f;
   Json plane = Node("Plane");
-  Rotate(plane, {0, 90, 0});
-  AddComponent(plane, {{"type", "LevelStagePlane"}, {"rotation", "Propeller"}, {"renderer", "Windsock/Sock"}});
-  AddChild(plane, Shape("Fuselage", "Capsule", {0, 1.25f, 0}, {1.2f, 2.4f, 1.2f}, Flat(paint), {90, 0, 0}));
-  AddChild(plane, Block("Wing", {0, 1.05f, 0.5f}, {7.5f, 0.14f, 1.4f}, Flat(white)));
-  AddChild(plane, Block("Tailplane", {0, 1.5f, -2.2f}, {2.6f, 0.1f, 0.7f}, Flat(white)));
-  AddChild(plane, Block("Fin", {0, 2.05f, -2.3f}, {0.1f, 1.1f, 0.9f}, Flat(paint)));
-  AddChild(plane, Block("Canopy", {0, 1.85f, 0.3f}, {0.8f, 0.45f, 1.2f}, Flat(Hex("#3d5a80"))));
+  Rotate(plane, {0, 60, 0});
+  AddComponent(plane, {{"type", "LevelStagePlane"}, {"rotation", "Body/Propeller"}, {"renderer", "Windsock/Sock"}});
+  Json stand = Node("Stand");
+  AddChild(stand, Block("Plinth", {0, 0.25f, 0}, {2.2f, 0.5f, 2.2f}, Flat(Hex("#d9d4cc"))));
+  AddChild(stand, Post("Pylon", {0, 0.5f, 0}, 0.28f, kStandHeight + 0.4f, Flat(steel)));
+  AddChild(plane, std::move(stand));
+  Json body = Node("Body", {0, kStandHeight, 0});
+  AddChild(body, Shape("Fuselage", "Capsule", {0, 1.25f, 0}, {1.2f, 2.4f, 1.2f}, Flat(paint), {90, 0, 0}));
+  AddChild(body, Block("Wing", {0, 1.05f, 0.5f}, {7.5f, 0.14f, 1.4f}, Flat(white)));
+  AddChild(body, Block("Tailplane", {0, 1.5f, -2.2f}, {2.6f, 0.1f, 0.7f}, Flat(white)));
+  AddChild(body, Block("Fin", {0, 2.05f, -2.3f}, {0.1f, 1.1f, 0.9f}, Flat(paint)));
+  AddChild(body, Block("Canopy", {0, 1.85f, 0.3f}, {0.8f, 0.45f, 1.2f}, Flat(Hex("#3d5a80"))));
   for (float x : {-1.2f, 1.2f}) {
-    AddChild(plane, Post("Strut", {x, 0.3f, 0.7f}, 0.05f, 0.8f, Flat(Hex("#5a6270"))));
-    AddChild(plane, Shape("Tyre", "Cylinder", {x, 0.3f, 0.7f}, {0.6f, 0.1f, 0.6f}, Flat(Hex("#2b2f36")), {0, 0, 90}));
+    AddChild(body, Post("Strut", {x, 0.3f, 0.7f}, 0.05f, 0.8f, Flat(steel)));
+    AddChild(body, Shape("Tyre", "Cylinder", {x, 0.3f, 0.7f}, {0.6f, 0.1f, 0.6f}, Flat(Hex("#2b2f36")), {0, 0, 90}));
   }
   Json prop = Node("Propeller", {0, 1.25f, 2.55f});
   AddChild(prop, Shape("Spinner", "Sphere", {0, 0, 0}, {0.5f, 0.5f, 0.6f}, Flat(white)));
   AddChild(prop, Block("Blade", {0, 0, 0.1f}, {0.2f, 2.6f, 0.05f}, Flat(Hex("#2b2f36"))));
   AddChild(prop, Block("Tip", {0, 1.2f, 0.11f}, {0.21f, 0.25f, 0.05f}, Flat(Hex("#ffd23f"))));
-  AddChild(plane, std::move(prop));
-  Json sock = Node("Windsock", {-3.0f, 0, -3.5f});
+  AddChild(body, std::move(prop));
+  AddChild(plane, std::move(body));
+  Json sock = Node("Windsock", {-5.0f, 0, -2.0f});
   AddChild(sock, Post("Pole", {0, 0, 0}, 0.06f, 3.4f, Flat(Hex("#9aa3ad"))));
   Look stripes = Flat(glm::vec4(1));
   stripes.material = "Materials/Stripes";

@@ -137,7 +137,18 @@ void BuildStreet(StageBuild& s, const Palette& p, int layout) {
   // The near side of the street fills the bottom of a tall phone screen.
   Add(s, Block("CurbFront", {0, 0.08f, 4.05f}, {52, 0.16f, 0.15f}, Flat(Hex("#eeeae2"))));
   Add(s, Block("Verge", {0, -0.05f, 12.2f}, {60, 0.3f, 10}, Flat(Hex("#8fcf7e"))));
-  for (int i = 0; i < 7; ++i) Add(s, Shape("Bush", "Sphere", {-15.0f + i * 5.0f + 1.5f * Hash(i, 21), 0.3f, 9.5f}, {1.6f, 1.0f, 1.2f}, Flat(Hex("#6fbf6c"))));
+  // Low flower beds on the verge: nothing in front of the fight may stand
+  // tall enough to cover the fighters' feet or fill the bottom of the view.
+  const glm::vec4 flowers[] = {Hex("#ff8fa3"), Hex("#ffd166"), Hex("#ffffff")};
+  for (int i = 0; i < 7; ++i) {
+    const float bx = -15.0f + i * 5.0f + 1.5f * Hash(i, 21);
+    Add(s, Block("FlowerBed", {bx, 0.12f, 9.5f}, {2.4f, 0.12f, 0.9f}, Flat(Hex("#9a7452"))));
+    for (int f = 0; f < 4; ++f) {
+      const glm::vec3 at{bx - 0.9f + 0.6f * f, 0.2f, 9.5f + 0.2f * (f % 2 ? 1 : -1)};
+      Add(s, Shape("Leaves", "Sphere", at - glm::vec3(0, 0.03f, 0), {0.55f, 0.2f, 0.45f}, Flat(Hex("#5da85b"))));
+      Add(s, Shape("Flower", "Sphere", at + glm::vec3(0, 0.04f, 0), glm::vec3(0.2f), Flat(flowers[(i + f) % 3])));
+    }
+  }
   Add(s, Block("Curb", {0, 0.08f, -4.05f}, {52, 0.16f, 0.15f}, Flat(Hex("#eeeae2"))));
   for (int i = 0; i < 13; ++i)
     Add(s, Block("Dash", {-24.0f + i * 4.0f, 0.01f, -1.9f}, {1.6f, 0.02f, 0.14f}, Flat(Hex("#f7f3e3")), {0, 0, 0}));
@@ -182,8 +193,9 @@ void BuildDojo(StageBuild& s, const Palette& p, int layout) {
   Add(s, Block("Beam", {0, 8.3f, -4.6f}, {26, 0.6f, 0.6f}, Flat(dark)));
   for (float px : {-12.0f, -6.0f, 6.0f, 12.0f}) Add(s, Post("Pillar", {px, 0, -4.5f}, 0.32f, 8.3f, Flat(lacquer)));
   // A hanging scroll with a red sun, lanterns along the beam.
-  Add(s, Block("Scroll", {0, 4.6f, -4.98f}, {2.0f, 3.4f, 0.04f}, Flat(Hex("#fbf8f0"))));
-  Add(s, Shape("ScrollSun", "Sphere", {0, 5.0f, -4.95f}, {1.1f, 1.1f, 0.05f}, Flat(lacquer)));
+  // In front of the frames and rails, which would otherwise cross it.
+  Add(s, Block("Scroll", {0, 4.6f, -4.9f}, {2.0f, 3.4f, 0.04f}, Flat(Hex("#fbf8f0"))));
+  Add(s, Shape("ScrollSun", "Sphere", {0, 5.0f, -4.86f}, {1.1f, 1.1f, 0.05f}, Flat(lacquer)));
   for (int i = 0; i < 4; ++i) {
     const float lx = -9.0f + i * 6.0f;
     Add(s, Post("Cord", {lx, 6.6f, -4.0f}, 0.02f, 1.7f, Flat(dark)));
@@ -282,6 +294,16 @@ void BuildAirfield(StageBuild& s, const Palette& p, int layout) {
   Add(s, Block("EdgeLine", {0, 0.01f, 2.2f}, {54, 0.02f, 0.12f}, Flat(Hex("#ffd23f"))));
   Add(s, Shape("Grass", "Plane", {0, -0.05f, -40}, {60, 1, 6.8f}, Flat(Hex("#9bd17a"))));
   Add(s, Shape("GrassFront", "Plane", {0, -0.05f, 16}, {60, 1, 2}, Flat(Hex("#a6d884"))));
+  // Edge lights along the front of the apron: low enough never to cover a
+  // fighter, they give the ground in front of the fight (the bottom of a
+  // tall screen) something to look at.
+  for (int i = 0; i < 14; ++i) {
+    const float lx = -26.0f + i * 4.0f;
+    Add(s, Post("EdgeLightPost", {lx, -0.05f, 6.6f}, 0.06f, 0.22f, Flat(Hex("#59657a"))));
+    Add(s, Shape("EdgeLight", "Sphere", {lx, 0.21f, 6.6f}, glm::vec3(0.16f),
+                 p.night ? Glow(Hex("#8fc4ff"), 1.0f) : Flat(Hex("#e8f1ff"))));
+  }
+  Add(s, Block("EdgeLineFront", {0, 0.01f, 5.4f}, {54, 0.02f, 0.12f}, Flat(Hex("#ffd23f"))));
   // Hangar with a round roof, a control tower, cones.
   Json hangar = Node("Hangar", {9, 0, -18});
   AddChild(hangar, Block("Walls", {0, 3, 0}, {16, 6, 10}, Flat(Hex("#e4e9f0"))));
@@ -293,12 +315,15 @@ void BuildAirfield(StageBuild& s, const Palette& p, int layout) {
   AddChild(tower, Block("Cab", {0, 10, 0}, {4.4f, 2.2f, 4.4f}, p.night ? Glow(Hex("#9fd6ff"), 0.8f) : Flat(Hex("#9fd6ff"))));
   AddChild(tower, Block("CabRoof", {0, 11.3f, 0}, {5.0f, 0.4f, 5.0f}, Flat(Hex("#e0574f"))));
   Add(s, std::move(tower));
-  for (int i = 0; i < 5; ++i) Add(s, Post("Cone", {-8.0f + i * 4.0f, 0, 4.4f}, 0.18f, 0.6f, Flat(Hex("#ff8a3d"))));
+  // Cones along the far edge of the apron: in front of the fight they would
+  // loom over the bottom of a close view.
+  for (int i = 0; i < 5; ++i) Add(s, Post("Cone", {-8.0f + i * 4.0f, 0, -5.5f}, 0.18f, 0.6f, Flat(Hex("#ff8a3d"))));
   if (layout >= 2)
     for (int i = 0; i < 3; ++i) Add(s, Block("Crate", {12.0f + i * 1.3f, 0.5f, -5.2f}, glm::vec3(1.1f), Flat(Hex("#c8a46e"))));
   for (int i = 0; i < 5; ++i) Add(s, Tree("Tree", {-30.0f + i * 14.0f, 0, -28.0f - 4.0f * Hash(i, 8)}, 1.6f, Hex("#6dbb6a")));
-  // The parked plane, nose to +x, its propeller turning.
-  AddProp(s, "Plane", "Props/Plane", {-3.0f, 0, -11.0f}, false);
+  // The plane, nose to +x, its propeller turning.
+  // The plane on its stand behind the middle of the fight, above the fighters' heads.
+  AddProp(s, "Plane", "Props/Plane", {0.0f, 0, -14.0f}, false);
   s.enemyXs = layout < 2 ? std::vector<float>{3.0f, 3.5f, 4.0f, 3.0f} : std::vector<float>{3.5f, -6.0f, 3.0f, -6.5f};
   AddSky(s, p);
 }
@@ -312,8 +337,13 @@ void BuildRooftop(StageBuild& s, const Palette& p, int layout) {
   Add(s, Building("Block", {(roofEnd - 10.0f) / 2, -41.0f, 0}, {roofEnd + 10.0f, 40, 8}, wall, p, 77));
   // The roof goes on in front of the fight, with gravel and a skylight.
   Add(s, Block("RoofFront", {(roofEnd - 10.0f) / 2, -0.52f, 9.0f}, {roofEnd + 10.0f, 1, 10}, Flat(Mix(roof, Hex("#8d99a6"), 0.25f))));
-  Add(s, Block("Skylight", {-3.0f, 0.1f, 8.0f}, {3.0f, 0.35f, 2.0f}, Flat(Hex("#9fd0f0"))));
-  Add(s, Block("Vent", {3.5f, 0.3f, 7.0f}, {0.8f, 0.7f, 0.8f}, Flat(Hex("#eef1f4"))));
+  // Only flat things in front of the fight: a box there would fill the
+  // bottom of a close view.
+  Add(s, Block("Skylight", {-3.0f, -0.0f, 8.0f}, {3.0f, 0.08f, 2.0f}, Flat(Hex("#9fd0f0"))));
+  Add(s, Block("SkylightFrame", {-3.0f, -0.01f, 8.0f}, {3.3f, 0.06f, 2.3f}, Flat(Hex("#7b8794"))));
+  for (glm::vec2 at : {glm::vec2(-7.5f, 6.5f), glm::vec2(1.0f, 7.6f), glm::vec2(3.8f, 6.2f)})
+    Add(s, Block("Gravel", {at.x, -0.01f, at.y}, {2.4f, 0.04f, 1.4f}, Flat(Hex("#b3aa9c"))));
+  Add(s, Block("Vent", {0.5f, 0.35f, -3.0f}, {0.8f, 0.7f, 0.8f}, Flat(Hex("#eef1f4"))));
   if (layout >= 2) {
     // A second roof across a gap, a little lower.
     const float start = roofEnd + 1.6f;
@@ -344,7 +374,8 @@ void BuildRooftop(StageBuild& s, const Palette& p, int layout) {
   // The city around and below.
   for (int i = 0; i < 12; ++i) {
     const float bx = -40.0f + i * 7.5f;
-    const float h = 30.0f + 22.0f * Hash(i, 12);
+    // Tall enough that a skyline rises behind the roof's edge.
+    const float h = 40.0f + 24.0f * Hash(i, 12);
     const float z = -16.0f - 14.0f * Hash(i, 13);
     Add(s, Building("City", {bx, -40.0f, z}, {6.0f, h, 6.0f}, kPastels[(i + 5) % kPastelCount], p, i + 100));
   }
@@ -354,6 +385,12 @@ void BuildRooftop(StageBuild& s, const Palette& p, int layout) {
 
 }  // namespace
 
+// Light is shared by the stage and the fighters, so it stays near white at
+// every hour: a face turned to the sun gets about ambient + 0.75 x sun = 1
+// (more washes the colours out to white), a face turned to the camera a
+// little less. The hour's mood is in the sky, the fog and the tint of the
+// stage's own materials, which darken the scenery at night while the
+// fighters keep their colours and stand out.
 Palette PaletteFor(TimeOfDay time, bool indoors) {
   Palette p;
   switch (time) {
@@ -361,56 +398,56 @@ Palette PaletteFor(TimeOfDay time, bool indoors) {
       p.sky = Hex("#8fd3ff");
       p.fog = Hex("#c4e8ff");
       p.fogDensity = 0.006f;
-      p.ambient = {0.56f, 0.6f, 0.66f};
+      p.ambient = {0.5f, 0.53f, 0.58f};
       p.sunColor = {1.0f, 0.97f, 0.9f};
-      p.sunIntensity = 1.0f;
-      p.sunDirection = {-0.35f, -0.85f, -0.4f};
+      p.sunIntensity = 0.66f;
+      p.sunDirection = {-0.35f, -0.75f, -0.55f};
       break;
     case TimeOfDay::Morning:
-      p.sky = Hex("#ffdcb8");
-      p.fog = Hex("#ffe8cf");
+      p.sky = Hex("#ffd6b0");
+      p.fog = Hex("#ffe4c8");
       p.fogDensity = 0.008f;
-      p.ambient = {0.58f, 0.55f, 0.52f};
+      p.ambient = {0.52f, 0.49f, 0.46f};
       p.sunColor = {1.0f, 0.9f, 0.76f};
-      p.sunIntensity = 0.95f;
-      p.sunDirection = {0.6f, -0.55f, -0.55f};
+      p.sunIntensity = 0.7f;
+      p.sunDirection = {0.5f, -0.7f, -0.5f};
       p.tint = true;
-      p.addColor = {0.04f, 0.02f, 0.0f, 0.0f};
+      p.addColor = {0.03f, 0.01f, -0.02f, 0.0f};
       break;
     case TimeOfDay::Sunset:
-      p.sky = Hex("#ffa47e");
-      p.fog = Hex("#ffbb94");
+      p.sky = Hex("#ff9c74");
+      p.fog = Hex("#ffb48c");
       p.fogDensity = 0.01f;
-      p.ambient = {0.58f, 0.48f, 0.48f};
-      p.sunColor = {1.0f, 0.76f, 0.56f};
-      p.sunIntensity = 0.95f;
-      p.sunDirection = {-0.7f, -0.45f, -0.55f};
+      p.ambient = {0.52f, 0.44f, 0.44f};
+      p.sunColor = {1.0f, 0.8f, 0.62f};
+      p.sunIntensity = 0.74f;
+      p.sunDirection = {-0.6f, -0.6f, -0.52f};
       p.tint = true;
-      p.addColor = {0.06f, 0.0f, -0.03f, 0.0f};
+      p.addColor = {0.02f, -0.03f, -0.06f, 0.0f};
       break;
     case TimeOfDay::Dusk:
-      p.sky = Hex("#978de0");
-      p.fog = Hex("#ada3e6");
+      p.sky = Hex("#8a80d8");
+      p.fog = Hex("#a097de");
       p.fogDensity = 0.009f;
-      p.ambient = {0.5f, 0.5f, 0.64f};
-      p.sunColor = {0.9f, 0.84f, 1.0f};
-      p.sunIntensity = 0.85f;
-      p.sunDirection = {0.5f, -0.6f, -0.62f};
+      p.ambient = {0.48f, 0.48f, 0.58f};
+      p.sunColor = {0.94f, 0.9f, 1.0f};
+      p.sunIntensity = 0.68f;
+      p.sunDirection = {0.45f, -0.7f, -0.55f};
       p.tint = true;
-      p.addColor = {-0.02f, -0.02f, 0.04f, 0.0f};
+      p.addColor = {-0.12f, -0.12f, -0.03f, 0.0f};
       p.night = true;
       break;
     case TimeOfDay::Night:
-      p.sky = Hex("#2f437c");
-      p.fog = Hex("#3b5090");
+      p.sky = Hex("#27386c");
+      p.fog = Hex("#33477f");
       p.fogDensity = 0.009f;
-      p.ambient = {0.5f, 0.54f, 0.7f};
-      p.sunColor = {0.75f, 0.84f, 1.0f};
-      p.sunIntensity = 0.75f;
-      p.sunDirection = {-0.3f, -0.8f, -0.5f};
+      p.ambient = {0.46f, 0.48f, 0.58f};
+      p.sunColor = {0.86f, 0.9f, 1.0f};
+      p.sunIntensity = 0.66f;
+      p.sunDirection = {-0.3f, -0.75f, -0.58f};
       p.tint = true;
-      p.addColor = {-0.05f, -0.03f, 0.03f, 0.0f};
-      p.emissionColor = {0.03f, 0.03f, 0.06f, 0.0f};
+      p.addColor = {-0.24f, -0.21f, -0.1f, 0.0f};
+      p.emissionColor = {0.01f, 0.01f, 0.03f, 0.0f};
       p.night = true;
       break;
   }
@@ -418,8 +455,10 @@ Palette PaletteFor(TimeOfDay time, bool indoors) {
     // Indoors the air is clear and warm, the hour only shifts the light a little.
     p.fog = Mix(Hex("#f3e2c4"), p.fog, 0.25f);
     p.fogDensity = 0.004f;
-    p.ambient = glm::max(p.ambient, glm::vec3(0.6f, 0.56f, 0.5f));
-    p.sunDirection = {-0.3f, -0.85f, -0.45f};
+    p.ambient = glm::max(p.ambient, glm::vec3(0.54f, 0.5f, 0.46f));
+    p.sunDirection = {-0.3f, -0.8f, -0.52f};
+    // The paper walls and lanterns light the room at every hour.
+    p.addColor = glm::max(p.addColor, glm::vec4(-0.05f, -0.05f, -0.03f, 0.0f));
   }
   return p;
 }

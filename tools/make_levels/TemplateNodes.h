@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <string>
 
 namespace levels {
@@ -35,9 +36,12 @@ struct Look {
   std::string material;  ///< "Materials/..." or ""
 };
 inline Look Flat(glm::vec4 color) { return Look{color}; }
+/// A light source (lamp, lit window, sign): drawn unshaded in its own colour,
+/// at `strength` (0..1) of it, so neither the hour's light nor the stage's
+/// tint (which replaces every shaded material's emission) dims it.
 inline Look Glow(glm::vec4 color, float strength = 0.8f) {
-  Look l{color};
-  l.emission = glm::vec3(color) * strength;
+  Look l{glm::vec4(glm::vec3(color) * (0.7f + 0.3f * std::min(strength, 1.0f)), color.a)};
+  l.lit = false;
   return l;
 }
 inline Look Unlit(glm::vec4 color) {

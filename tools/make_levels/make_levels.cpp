@@ -28,10 +28,14 @@ Json CameraRig(int enemies, const levels::StageBuild& stage, const std::string& 
     Json cam = levels::Node(name, stage.cameraTarget + glm::vec3(0, 2.5f, 18));
     levels::Rotate(cam, euler);
     const std::string path = "Camera/" + name;
+    // The camera may lag behind a fast move (a back jump, a knock-back) by
+    // the soft zone sideways and the soft distance in depth; both together
+    // stay inside the margin the framing size leaves, so the fighters never
+    // reach the edge of the screen: (size + softZone) / (1 - softDistance) < 1.
     Json framing = {{"mode", 0},           {"groupFramingSize", framingSize}, {"screenX", 0.5},
-                    {"screenY", 0.45},     {"deadZoneWidth", 0.04},           {"deadZoneHeight", 0.04},
-                    {"softZoneWidth", 0.12}, {"softZoneHeight", 0.12},        {"softDistance", 0.1},
-                    {"damping", {0.6, 0.6, 0.9}}, {"minimumDistance", minDistance}, {"maximumDistance", 40}};
+                    {"screenY", 0.45},     {"deadZoneWidth", 0.03},           {"deadZoneHeight", 0.03},
+                    {"softZoneWidth", 0.06}, {"softZoneHeight", 0.06},        {"softDistance", 0.05},
+                    {"damping", {0.45, 0.45, 0.6}}, {"minimumDistance", minDistance}, {"maximumDistance", 40}};
     levels::AddComponent(cam, {{"type", "CameraTargetGroup"}, {"members", Json::array()}});
     levels::AddComponent(cam, {{"type", "VirtualCamera"}, {"priority", 10}, {"fieldOfView", 40},
                                {"nearClip", 0.3}, {"farClip", 400}, {"follow", path}, {"framing", framing}});
@@ -42,7 +46,9 @@ Json CameraRig(int enemies, const levels::StageBuild& stage, const std::string& 
   };
   for (int i = 0; i < enemies; ++i) {
     const float yaw = (i % 2 == 0 ? -1.0f : 1.0f) * (4.0f + 3.0f * (i / 2));
-    addCamera("Camera" + std::to_string(i), {-8.0f - 2.0f * (i % 2), yaw, 0}, 0.86f, 8.0f);
+    // Not nearer than 12 units: in a clinch the view would otherwise fill
+    // with two torsos and jump back at every separation.
+    addCamera("Camera" + std::to_string(i), {-8.0f - 2.0f * (i % 2), yaw, 0}, 0.8f, 12.0f);
   }
   addCamera("ClearCamera", {-5.0f, 16.0f, 0}, 0.55f, 5.0f);
   levels::AddComponent(rig, {{"type", "LevelCamera"},
