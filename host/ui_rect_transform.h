@@ -18,6 +18,8 @@
 // no rotation) and drawn through ScreenTurn, which carries the upright picture
 // to where it shows. Scales apply before turns: under a non-uniformly scaled
 // ancestor a turned rectangle keeps right angles instead of shearing.
+// A turned graphic takes the pointer where it is drawn; a turned mask clips
+// to the upright bounding box of its turned rectangle.
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
