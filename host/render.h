@@ -80,7 +80,7 @@ struct OverlayItem {
   glm::vec4 color{1.0f};     ///< multiplies the texture
   TextureHandle texture;     ///< none = white
   glm::vec4 clip{0.0f, 0.0f, -1.0f, -1.0f};  ///< scissor x, y, width, height, pixels; width < 0: none
-  bool triangle = false;     ///< draws the triangle below instead of the rectangle (radial fills)
+  bool triangle = false;     ///< draws the triangle below instead of the rectangle (radial fills, turned quads)
   glm::vec2 points[3] = {};  ///< triangle corners, pixels
   glm::vec2 uvs[3] = {};     ///< triangle uvs
 };

@@ -33,8 +33,11 @@ std::vector<Canvas*> CanvasesInDrawOrder(HostContext& context);
 
 /// Where and how one graphic is drawn and hit.
 struct UiDrawState {
-  glm::vec4 screenRect{0.0f};           ///< the graphic's rectangle, screen pixels
-  glm::vec4 clip{0.0f, 0.0f, -1.0f, -1.0f};  ///< its masks' clip rectangle (width < 0: none)
+  glm::vec4 screenRect{0.0f};           ///< the graphic's rectangle, screen pixels, upright
+  UiTurn turn;                          ///< carries the upright picture to the screen (its rotations)
+  /// Its masks' clip rectangle on the screen (width < 0: none). A turned mask
+  /// clips to the upright bounding box of its turned rectangle.
+  glm::vec4 clip{0.0f, 0.0f, -1.0f, -1.0f};
   CanvasGroupState group;               ///< what the canvas groups above it add up to
 };
 

@@ -48,9 +48,10 @@ class UiPainter {
   virtual Font& TextFont() = 0;
   /// Adds laid-out glyphs (screen pixels) in the font's atlas.
   virtual void Glyphs(const TextLayout& layout) = 0;
-  /// Adds a quad: screen-pixel rectangle, uv rectangle, colour, texture.
+  /// Adds a quad: screen-pixel rectangle, uv rectangle, colour, texture. Like
+  /// everything painted, it is upright; the painter turns it with the graphic's rotations.
   virtual void Quad(glm::vec4 rect, glm::vec4 uv, glm::vec4 color, TextureHandle texture) = 0;
-  /// Adds a triangle (screen pixels and uvs), for radial fills.
+  /// Adds a triangle (upright screen pixels and uvs), for radial fills.
   virtual void Triangle(const glm::vec2 (&points)[3], const glm::vec2 (&uvs)[3], glm::vec4 color,
                         TextureHandle texture) = 0;
 };
@@ -63,7 +64,7 @@ class UiGraphic : public Component {
   /// Multiplies `color` when drawn; set by controls (a button's pressed tint), not by templates.
   glm::vec4 tint{1.0f};
 
-  /// Adds the graphic's quads for its rectangle (screen pixels).
+  /// Adds the graphic's quads for its upright rectangle (screen pixels).
   virtual void Paint(UiPainter& painter, glm::vec4 screenRect) = 0;
   /// Whether a screen point hits it (its rectangle by default).
   virtual bool Hits(glm::vec2 screen, glm::vec4 screenRect) const;

@@ -9,11 +9,22 @@
 // rectangle is the anchor box grown by `sizeDelta`, with its `pivot` (a
 // fraction of its own size) placed `anchoredPosition` from the anchors'
 // reference point. The object's local scale (x, y) scales the rectangle and
-// everything under it about the pivot; its position and rotation are unused.
+// everything under it about the pivot; its position is unused.
+//
+// Rotation: the object's turn about the screen axis (degrees, counter-clockwise,
+// read from its local rotation; tilts out of the screen plane are ignored) turns
+// the drawn rectangle and everything under it about its pivot. Rectangles are
+// laid out upright (ScreenRect, CanvasRect, layout groups and scroll views know
+// no rotation) and drawn through ScreenTurn, which carries the upright picture
+// to where it shows. Scales apply before turns: under a non-uniformly scaled
+// ancestor a turned rectangle keeps right angles instead of shearing.
+// A turned graphic takes the pointer where it is drawn; a turned mask clips
+// to the upright bounding box of its turned rectangle.
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "host/scene.h"
+#include "host/ui_turn.h"
 
 namespace host {
 
@@ -43,14 +54,25 @@ class RectTransform : public Component {
   void SetSize(glm::vec2 size);
   /// The rectangle in canvas units, all scales applied.
   glm::vec4 CanvasRect() const;
-  /// The rectangle in screen pixels (origin bottom-left).
+  /// The rectangle in screen pixels (origin bottom-left), upright: before any rotation.
   glm::vec4 ScreenRect() const;
   /// Maps this rectangle's children's frame to canvas units.
   UiMapping ContentMapping() const;
-  /// Moves the object so that its pivot lands on a screen point (pixels).
+  /// Moves the object so that its pivot lands on a screen point (pixels), where it is drawn.
   void SetScreenPosition(glm::vec2 screen);
-  /// The pivot's screen point (pixels).
+  /// The pivot's screen point (pixels), where it is drawn (ancestors' rotations applied).
   glm::vec2 ScreenPosition() const;
+
+  /// The turn about the screen axis, degrees counter-clockwise about the pivot.
+  float Rotation() const;
+  /// Sets the object's local rotation to a turn about the screen axis.
+  void SetRotation(float degrees);
+  /// Carries this rectangle's upright screen picture (ScreenRect and all drawn
+  /// inside it, children's upright pictures included) to where it is drawn:
+  /// its own rotation and its ancestors'.
+  UiTurn ScreenTurn() const;
+  /// The turn about this rectangle's own pivot alone, given its upright screen rectangle.
+  UiTurn OwnTurn(glm::vec4 screenRect) const;
 
   /// The root canvas this object is drawn on, or nullptr.
   Canvas* RootCanvas() const;

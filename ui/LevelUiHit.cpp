@@ -51,9 +51,9 @@ host::Routine LevelUiHitItem::CoPlay(const Data& data, int combo, host::Ref<host
     label->text = Text(combo);
     if (combo > kColourfulCombo) label->color = HueColour(host::HostContext::Current().random.Value());
   }
-  // The tilt: a whole number of degrees in [-12, 11]. The interface draws
-  // rectangles upright, so it stays a drawn number for future use.
-  (void)host::HostContext::Current().random.Range(-12, 12);
+  // The tilt about the screen axis: a whole number of degrees in [-12, 11].
+  const int tilt = host::HostContext::Current().random.Range(kMinTilt, kMaxTilt + 1);
+  if (rect) rect->SetRotation(static_cast<float>(tilt));
   Object().SetLocalScale(glm::vec3(Scale(combo)));
 
   glm::vec3 anchor = hitBody ? hitBody->Position() : glm::vec3(0.f);

@@ -1,8 +1,8 @@
 #pragma once
 // The floating combo numbers: "LevelUiHit" spawns one pooled
 // "LevelUi/LevelUiHitItem" per hit the player lands; each rises 100 canvas
-// units over the hit body in 0.4 s of game time while it fades to half, then
-// returns to the pool.
+// units over the hit body in 0.4 s of game time while it fades to half, tilted
+// by a random whole number of degrees, then returns to the pool.
 #include <glm/vec4.hpp>
 
 #include "host/ref.h"
@@ -29,6 +29,8 @@ class LevelUiHitItem : public host::Component {
   static constexpr float kRise = 100.f;     ///< canvas units
   static constexpr int kColourfulCombo = 5; ///< above it the number gets a random colour
   static constexpr float kMaxScale = 1.35f; ///< at combo 5 and above
+  static constexpr int kMinTilt = -12;      ///< degrees about the screen axis, counter-clockwise
+  static constexpr int kMaxTilt = 11;       ///< included
 
   /// The item's animation (the caller runs it on the interface's runner).
   host::Routine CoPlay(const Data& data, int combo, host::Ref<host::SceneObject> hitBody);

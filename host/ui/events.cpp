@@ -53,11 +53,12 @@ UiEventSystem& UiEventSystem::Of(HostContext& context) { return context.Service<
 UiGraphic* UiEventSystem::Raycast(HostContext& context, glm::vec2 screen) {
   std::vector<Canvas*> canvases = CanvasesInDrawOrder(context);
   // The top-most canvas first; inside a canvas the graphic drawn last is on top.
+  // A turned graphic is hit where it is drawn: the point is taken back to its upright picture.
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     UiGraphic* top = nullptr;
     ForEachGraphic(**it, [&](UiGraphic& g, const UiDrawState& state) {
       if (g.raycastTarget && state.group.blocksRaycasts && Inside(screen, state.clip) &&
-          g.Hits(screen, state.screenRect)) {
+          g.Hits(state.turn.Inverse().Apply(screen), state.screenRect)) {
         top = &g;
       }
     });

@@ -1,5 +1,9 @@
 #include "host/ui_rect_transform.h"
 
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <numbers>
+
 #include "host/ui_canvas.h"
 
 namespace host {
@@ -69,16 +73,51 @@ glm::vec4 RectTransform::ScreenRect() const {
   return CanvasRect() * k;
 }
 
+float RectTransform::Rotation() const {
+  if (IsRootCanvasRect(*this)) return 0.0f;  // the screen itself never turns
+  const glm::quat& q = Object().LocalRotation();
+  if (q.x == 0.0f && q.y == 0.0f && q.z == 0.0f) return 0.0f;
+  // Where the rotation takes the rectangle's x axis, seen on the screen plane.
+  const glm::vec3 x = q * glm::vec3(1, 0, 0);
+  const float degrees = std::atan2(x.y, x.x) * 180.0f / std::numbers::pi_v<float>;
+  // The round trip through a quaternion leaves a whole number of degrees a hair
+  // off; it reads back whole, so quarter turns stay exact (see UiTurn::About).
+  const float whole = std::round(degrees);
+  return std::abs(degrees - whole) < 1e-3f ? whole : degrees;
+}
+
+void RectTransform::SetRotation(float degrees) {
+  Object().SetLocalRotation(glm::angleAxis(degrees * std::numbers::pi_v<float> / 180.0f, glm::vec3(0, 0, 1)));
+}
+
+UiTurn RectTransform::OwnTurn(glm::vec4 r) const {
+  const float degrees = Rotation();
+  if (degrees == 0.0f) return {};
+  return UiTurn::About(glm::vec2(r.x, r.y) + glm::vec2(r.z, r.w) * pivot, degrees);
+}
+
+// The turn of the frame a rectangle is laid out in: its ancestors' rotations.
+static UiTurn FrameTurn(const RectTransform& rect) {
+  const RectTransform* parent = rect.ParentRect();
+  return parent ? parent->ScreenTurn() : UiTurn{};
+}
+
+UiTurn RectTransform::ScreenTurn() const {
+  if (IsRootCanvasRect(*this)) return {};  // a canvas draws on the upright screen
+  return FrameTurn(*this) * OwnTurn(ScreenRect());
+}
+
 glm::vec2 RectTransform::ScreenPosition() const {
   const glm::vec4 r = ScreenRect();
-  return glm::vec2(r.x, r.y) + glm::vec2(r.z, r.w) * pivot;
+  return FrameTurn(*this).Apply(glm::vec2(r.x, r.y) + glm::vec2(r.z, r.w) * pivot);
 }
 
 void RectTransform::SetScreenPosition(glm::vec2 screen) {
   const Canvas* canvas = RootCanvas();
   const float k = canvas ? canvas->ScaleFactor() : 1.0f;
   const UiMapping frame = FrameMapping(*this);
-  const glm::vec2 target = (screen / k - frame.offset) / frame.scale;  // in the frame
+  const glm::vec2 upright = FrameTurn(*this).Inverse().Apply(screen);
+  const glm::vec2 target = (upright / k - frame.offset) / frame.scale;  // in the frame
   const glm::vec4 r = LocalRect();
   const glm::vec2 current = glm::vec2(r.x, r.y) + glm::vec2(r.z, r.w) * pivot;
   anchoredPosition += target - current;

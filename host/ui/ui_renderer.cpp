@@ -1,11 +1,14 @@
 #include "host/ui.h"
 
+#include <array>
+
 #include "host/text_drawer.h"
 
 namespace host {
 
-// Turns graphics into overlay items of one frame, with the clip of the
-// graphic being painted.
+// Turns graphics into overlay items of one frame, with the clip and the turn
+// of the graphic being painted. Graphics paint upright; an upright quad stays
+// one rectangle item, a turned one becomes two triangles with the same uvs.
 class UiRenderer::Painter final : public UiPainter {
  public:
   Painter(SceneRenderer& scene, Font& font) : scene_(scene), font_(font), text_(font, scene.GetRenderer()) {}
@@ -15,6 +18,7 @@ class UiRenderer::Painter final : public UiPainter {
     scale_ = scale;
   }
   void SetClip(glm::vec4 clip) { clip_ = clip; }
+  void SetTurn(const UiTurn& turn) { turn_ = turn; }
   /// The canvas groups' alpha, multiplied into everything painted next.
   void SetAlpha(float alpha) { alpha_ = alpha; }
 
@@ -28,11 +32,19 @@ class UiRenderer::Painter final : public UiPainter {
     if (layout.quads.empty()) return;
     text_.Sync();
     glyphsUsed_ = true;
-    for (const GlyphQuad& q : layout.quads) Quad({q.position, q.size}, q.uvRect, q.color, Atlas());
+    for (const GlyphQuad& q : layout.quads) {
+      glm::vec4 rect{q.position, q.size}, uv = q.uvRect;
+      if (!turn_.IsIdentity()) GrowIntoPadding(rect, uv);
+      Quad(rect, uv, q.color, Atlas());
+    }
   }
   void Quad(glm::vec4 rect, glm::vec4 uv, glm::vec4 color, TextureHandle texture) override {
     color.a *= alpha_;
     if (rect.z <= 0 || rect.w <= 0 || color.a <= 0) return;
+    if (!turn_.IsIdentity()) {
+      TurnedQuad(rect, uv, color, texture);
+      return;
+    }
     OverlayItem item;
     item.position = {rect.x, rect.y};
     item.size = {rect.z, rect.w};
@@ -48,7 +60,7 @@ class UiRenderer::Painter final : public UiPainter {
     if (color.a <= 0) return;
     OverlayItem item;
     item.triangle = true;
-    for (int k = 0; k < 3; ++k) item.points[k] = points[k], item.uvs[k] = uvs[k];
+    for (int k = 0; k < 3; ++k) item.points[k] = turn_.Apply(points[k]), item.uvs[k] = uvs[k];
     item.color = color;
     item.texture = texture;
     item.clip = clip_;
@@ -63,12 +75,41 @@ class UiRenderer::Painter final : public UiPainter {
  private:
   TextureHandle Atlas() const { return text_.AtlasTexture(); }
 
+  // An upright quad's corners (counter-clockwise from bottom-left) as two turned triangles.
+  // The triangles share their diagonal's corners exactly, so no seam shows between them.
+  void TurnedQuad(glm::vec4 rect, glm::vec4 uv, glm::vec4 color, TextureHandle texture) {
+    const glm::vec2 corners[4] = {{rect.x, rect.y}, {rect.x + rect.z, rect.y},
+                                  {rect.x + rect.z, rect.y + rect.w}, {rect.x, rect.y + rect.w}};
+    const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
+    for (const auto& tri : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+      OverlayItem item;
+      item.triangle = true;
+      for (int k = 0; k < 3; ++k) item.points[k] = turn_.Apply(corners[tri[k]]), item.uvs[k] = uvs[tri[k]];
+      item.color = color;
+      item.texture = texture;
+      item.clip = clip_;
+      frame_->overlay.push_back(item);
+    }
+  }
+
+  // A turned glyph's quad edge cuts across screen pixels; grown by half a
+  // texel into the atlas's empty padding it ends on transparent texels, so
+  // bilinear filtering smooths the edge instead of leaving it stepped.
+  static void GrowIntoPadding(glm::vec4& rect, glm::vec4& uv) {
+    if (rect.z <= 0 || rect.w <= 0) return;
+    const glm::vec2 texel((uv.z - uv.x) / rect.z, (uv.w - uv.y) / rect.w);  // uv per pixel (glyphs are 1:1)
+    const glm::vec2 grow = 0.5f * texel;
+    rect = {rect.x - 0.5f, rect.y - 0.5f, rect.z + 1.0f, rect.w + 1.0f};
+    uv = {uv.x - grow.x, uv.y - grow.y, uv.z + grow.x, uv.w + grow.y};
+  }
+
   SceneRenderer& scene_;
   Font& font_;
   TextDrawer text_;
   RenderFrame* frame_ = nullptr;
   float scale_ = 1.0f;
   glm::vec4 clip_{0, 0, -1, -1};
+  UiTurn turn_;
   float alpha_ = 1.0f;
   bool glyphsUsed_ = false;
 };
@@ -86,6 +127,7 @@ void UiRenderer::AppendOverlay(RenderFrame& frame) {
     ForEachGraphic(*canvas, [&](UiGraphic& g, const UiDrawState& state) {
       if (state.group.alpha <= 0.0f) return;
       painter_->SetClip(state.clip);
+      painter_->SetTurn(state.turn);
       painter_->SetAlpha(state.group.alpha);
       g.Paint(*painter_, state.screenRect);
     });

@@ -24,10 +24,11 @@ void Visit(SceneObject& object, UiDrawState state, const std::function<void(UiGr
     state.group.blocksRaycasts = state.group.blocksRaycasts && g->blocksRaycasts;
   }
   state.screenRect = rect->ScreenRect();
+  state.turn = state.turn * rect->OwnTurn(state.screenRect);
   for (UiGraphic* g : object.GetComponents<UiGraphic>())
     if (g->Enabled()) visit(*g, state);
   if (RectMask2D* mask = object.GetComponent<RectMask2D>(); mask && mask->Enabled()) {
-    state.clip = Intersect(state.clip, state.screenRect);
+    state.clip = Intersect(state.clip, state.turn.Bounds(state.screenRect));
   }
   for (size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), state, visit);
 }

@@ -2,6 +2,9 @@
 // combo numbers and the buttons' one-frame flags, through both variants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "host/log.h"
 #include "host/screen.h"
 #include "host/ui_routines.h"
@@ -131,6 +134,31 @@ TEST_F(LevelUiTest, LongCombosGetARandomColourShortOnesKeepTheirs) {
   StepFrames(30);
   runner.StartRoutine(number->CoPlay(data, 2, &body));
   EXPECT_EQ(glm::vec3(label->color), glm::vec3(random)) << "a short combo keeps the last colour";
+}
+
+TEST_F(LevelUiTest, ComboNumbersTiltByTheWholeDegreesTheGeneratorDraws) {
+  LevelUi& ui = StartHud();
+  host::SceneObject& body = Scene().CreateObject("Body");
+  host::SceneObject& item = *drawfight::LevelUtil::GetEffect(drawfight::LevelUiHit::kItem, &ui.hit->Object(), 0, data);
+  auto* number = item.GetComponent<LevelUiHitItem>();
+  auto* rect = item.GetComponent<host::RectTransform>();
+  auto* labelRect = item.GetComponentInChildren<host::UiText>()->Object().GetComponent<host::RectTransform>();
+  host::RoutineRunner& runner = host::RoutineRunner::On(ui.hit->Object());
+  int lowest = 99, highest = -99;
+  for (int play = 0; play < 300; ++play) {
+    host::Random next = Host().random;  // what the generator gives the tilt (a short combo draws no colour)
+    const int drawn = next.Range(-12, 12);
+    runner.StopAllRoutines();
+    runner.StartRoutine(number->CoPlay(data, 3, &body));
+    ASSERT_EQ(rect->Rotation(), static_cast<float>(drawn)) << "play " << play;
+    lowest = std::min(lowest, drawn), highest = std::max(highest, drawn);
+    // The label under it is drawn turned by the same angle, about the number's pivot.
+    const host::UiTurn turn = labelRect->ScreenTurn();
+    ASSERT_NEAR(std::atan2(turn.sin, turn.cos) * 180.f / 3.14159265f, static_cast<float>(drawn), 1e-3f);
+    EXPECT_NEAR(glm::distance(turn.Apply(rect->ScreenPosition()), rect->ScreenPosition()), 0.f, 1e-3f);
+  }
+  EXPECT_EQ(lowest, LevelUiHitItem::kMinTilt);
+  EXPECT_EQ(highest, LevelUiHitItem::kMaxTilt);
 }
 
 TEST_F(LevelUiTest, TheRetryButtonRestartsTheLevelOnTheFrameOfItsClick) {
