@@ -236,8 +236,10 @@ bool Autoplayer::ShouldDodge(const Data& data) const {
   const Player* player = level.player.Get();
   const Enemy* enemy = level.enemy.Get();
   if (!player || !enemy || !player->rig || !enemy->rig || player->hp <= 0 || player->killed) return false;
-  const void* attack = enemy->coSkill.get();
-  if (!attack || attack == dodged_ || !player->rig->AnimatorObject() || !enemy->rig->AnimatorObject()) return false;
+  if (!enemy->coSkill || enemy->coSkill->Serial() == dodged_ || !player->rig->AnimatorObject() ||
+      !enemy->rig->AnimatorObject()) {
+    return false;
+  }
   const float gap = std::abs(enemy->rig->AnimatorObject()->Position().x - player->rig->AnimatorObject()->Position().x);
   return gap < kDodgeDistance;
 }
@@ -274,7 +276,7 @@ void Autoplayer::BeforeFrame(Data& data, host::FrameLoop& loop) {
   if (ShouldDodge(data)) {
     // Seen the opponent's stroke line: jump back out of its reach, cutting
     // short whatever the player was doing.
-    dodged_ = data.level.enemy->coSkill.get();
+    dodged_ = data.level.enemy->coSkill->Serial();
     StartStroke(data, true);
   } else if (wait_ > 0) {
     --wait_;

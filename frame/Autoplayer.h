@@ -57,7 +57,7 @@ class Autoplayer {
   size_t next_ = 0;
   int wait_ = 0;  // frames before the next stroke may start
   int startScreenFrames_ = 0;  // frames the level's start screen has been up
-  const void* dodged_ = nullptr;  // the opponent's attack last jumped away from (identity only)
+  std::uint64_t dodged_ = 0;     // the opponent's attack last jumped away from (its routine's serial)
   bool spent_ = false;           // this level's end has been seen
 };
 

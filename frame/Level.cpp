@@ -202,8 +202,8 @@ void Level::ReportSkills(Data& data) {
   auto watch = [&](const Character* fighter) {
     if (!fighter) return;
     auto it = std::find_if(skills_.begin(), skills_.end(), [fighter](const SkillWatch& w) { return w.fighter == fighter; });
-    if (it == skills_.end()) it = skills_.insert(skills_.end(), SkillWatch{fighter, nullptr, {}});
-    const void* routine = fighter->coSkill.get();
+    if (it == skills_.end()) it = skills_.insert(skills_.end(), SkillWatch{fighter, 0, {}});
+    const std::uint64_t routine = fighter->coSkill ? fighter->coSkill->Serial() : 0;
     if (routine == it->routine) return;
     const std::string name = FighterName(fighter);
     if (it->routine) data.game.Emit(game_event::kSkillEnd, {{"fighter", name}, {"key", it->key}, {"x", FighterX(fighter)}});

@@ -61,7 +61,7 @@ class Level : public host::Component {
 
   struct SkillWatch {
     const Character* fighter = nullptr;
-    const void* routine = nullptr;  // the skill routine seen last frame (identity only)
+    std::uint64_t routine = 0;  // the serial of the skill routine seen last frame (0: none)
     std::string key;
   };
   std::vector<const Character*> knockedOut_;

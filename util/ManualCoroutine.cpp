@@ -4,7 +4,11 @@
 
 namespace util {
 
-ManualCoroutine::ManualCoroutine(host::Routine routine, bool moveNext) {
+namespace {
+std::uint64_t g_lastSerial = 0;
+}  // namespace
+
+ManualCoroutine::ManualCoroutine(host::Routine routine, bool moveNext) : serial_(++g_lastSerial) {
   stack_.push_back(std::move(routine));
   if (moveNext) MoveNext();
 }

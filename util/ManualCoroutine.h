@@ -3,6 +3,7 @@
 // of its choice in the frame, so the order of all game logic is fixed by the
 // game's code. A stack of nested routines: the bottom entry is the routine it
 // was created with; each entry above is a nested routine of the one below.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -27,6 +28,11 @@ class ManualCoroutine {
   bool Finished() const { return stack_.empty(); }
   /// Number of routines on the stack (the nesting depth).
   size_t Depth() const { return stack_.size(); }
+  /// A number no other routine of this run has had, counting up from 1 in the
+  /// order the routines were made. Tell routines apart by it, never by their
+  /// address: a finished routine's memory is soon given to the next one, and
+  /// whether it is depends on everything else the process has allocated.
+  std::uint64_t Serial() const { return serial_; }
 
   // ---- wait routines ----
   /// Waits until more than `duration` seconds were accumulated (real seconds
@@ -46,6 +52,7 @@ class ManualCoroutine {
 
  private:
   std::vector<host::Routine> stack_;
+  std::uint64_t serial_;
 };
 
 /// A named routine slot: placing a new routine abandons the old one where it

@@ -149,6 +149,18 @@ TEST_F(ManualCoroutineTest, AbandoningARoutineDestroysItsFrameWithoutRunningItsT
   EXPECT_FALSE(tailRan);
 }
 
+TEST_F(ManualCoroutineTest, ARoutineMadeInAFinishedOnesPlaceIsStillAnotherRoutine) {
+  // Placing a new routine in a slot frees the old one first, so the new one
+  // usually lands at the very same address: only the serial tells them apart.
+  util::RoutineSlot slot = util::StartRoutine(Child("first", 1));
+  const std::uint64_t first = slot->Serial();
+  slot.reset();
+  slot = util::StartRoutine(Child("second", 1));
+  const std::uint64_t second = slot->Serial();
+  EXPECT_NE(first, second);
+  EXPECT_GT(second, first) << "serials count up in the order routines are made";
+}
+
 struct FakeAnimator : host::AnimatedState {
   float normalized = 0, length = 2;
   float StateNormalizedTime(int) const override { return normalized; }
