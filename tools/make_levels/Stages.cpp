@@ -207,7 +207,23 @@ void BuildDojo(StageBuild& s, const Palette& p, int layout) {
     Add(s, Block("Rack", {9.0f, 1.0f, -4.6f}, {2.6f, 0.12f, 0.3f}, Flat(dark)));
     for (int i = 0; i < 4; ++i) Add(s, Block("Staff", {8.0f + i * 0.6f, 1.2f, -4.5f}, {0.06f, 2.2f, 0.06f}, Flat(Hex("#c49a6c")), {0, 0, 8}));
   }
-  for (float sx : {-13.2f, 13.2f}) Add(s, Block("SideWall", {sx, 6, 0}, {0.4f, 12, 10}, Flat(paper)));
+  // The hall stands on a stone footing, its ends open onto the garden below:
+  // a fighter thrown off the floor drops into the garden, not into nothing.
+  // Scenery only: the garden is no ground to stand on.
+  Add(s, Block("Footing", {0, -2.8f, 0.5f}, {26.2f, 3.6f, 11}, Flat(Hex("#9c978e"))));
+  for (float side : {-1.0f, 1.0f}) {
+    const float sx = 13.1f * side;
+    for (float z : {-4.7f, 4.7f}) Add(s, Post("DoorPost", {sx, 0, z}, 0.18f, 8.3f, Flat(dark)));
+    Add(s, Block("Lintel", {sx, 8.1f, 0}, {0.36f, 0.5f, 9.8f}, Flat(dark)));
+    Add(s, Block("Garden", {side * 45.0f, -4.6f, -8.0f}, {64, 0.2f, 70}, Flat(Hex("#8cc56f"))));
+    Add(s, Block("Path", {side * 17.5f, -4.48f, 0}, {5, 0.05f, 2.2f}, Flat(Hex("#d8cfbd"))));
+    for (int i = 0; i < 4; ++i) {
+      const glm::vec3 base(side * (17.0f + 6.5f * i), -4.5f, -6.0f - 5.0f * Hash(i, side > 0 ? 11 : 12));
+      Add(s, Tree("GardenTree", base, 1.3f + 0.4f * Hash(i, 13), i % 2 ? Hex("#6dbb6a") : Hex("#e7a6b9")));
+    }
+    Add(s, Block("GardenWall", {side * 40.0f, -3.6f, -30.0f}, {54, 2.0f, 0.6f}, Flat(Hex("#efe6d4"))));
+  }
+  AddSky(s, p);
   s.enemyXs = layout < 2 ? std::vector<float>{3.0f, 3.5f, 3.0f, 4.0f} : std::vector<float>{3.0f, -6.0f, 3.5f, -6.5f};
 }
 
