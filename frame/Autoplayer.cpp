@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/vec2.hpp>
+#include <optional>
 
 #include "fighters/Enemy.h"
 #include "fighters/Player.h"
@@ -157,9 +158,8 @@ Autoplayer::Plan Autoplayer::Shaped(const Player& player, const std::shared_ptr<
   return plan;
 }
 
-
-bool Autoplayer::KeepOnGround(const LevelRig& rig, float x, float forward, Plan& plan) {
-  const std::vector<StrokeCapture::GroundRay> grounds = rig.Grounds();
+bool Autoplayer::KeepOnGround(const std::vector<StrokeCapture::GroundRay>& grounds, float x, float forward,
+                              Plan& plan) {
   const float slide = SlideAfter(*plan.skill);
   // Runs and jumps back end where their stroke ends, then slide on: shorten
   // them until that point has ground under it, or give them up.
@@ -192,9 +192,10 @@ void Autoplayer::StartStroke(Data& data, bool dodge) {
   // Forward is towards the opponent.
   const float gap = enemy.rig->AnimatorObject()->Position().x - player.rig->AnimatorObject()->Position().x;
   const float forward = gap < 0.f ? -1.f : 1.f;
+  const std::vector<StrokeCapture::GroundRay> grounds = rig->Grounds();
   std::optional<Plan> plan;
   for (Plan& candidate : Choose(data, std::abs(gap), dodge)) {
-    if (KeepOnGround(*rig, player.rig->AnimatorObject()->Position().x, forward, candidate)) {
+    if (KeepOnGround(grounds, player.rig->AnimatorObject()->Position().x, forward, candidate)) {
       plan = std::move(candidate);
       break;
     }
@@ -272,8 +273,9 @@ void Autoplayer::BeforeFrame(Data& data, host::FrameLoop& loop) {
     if (next_ == stroke_.size()) wait_ = random_.Range(kMinRestFrames, kMaxRestFrames);
     return;
   }
-  if (!Ready(data) && !ShouldDodge(data)) return;
-  if (ShouldDodge(data)) {
+  const bool dodge = ShouldDodge(data);
+  if (!dodge && !Ready(data)) return;
+  if (dodge) {
     // Seen the opponent's stroke line: jump back out of its reach, cutting
     // short whatever the player was doing.
     dodged_ = data.level.enemy->coSkill->Serial();

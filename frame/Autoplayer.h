@@ -7,7 +7,6 @@
 // player's hand, not the game's dice), so a recording of its strokes played
 // back without it gives the same game.
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "frame/LevelRig.h"
@@ -47,7 +46,7 @@ class Autoplayer {
   void StartStroke(Data& data, bool dodge);
   /// Whether the plan's move, with the slide after it, stays over ground the
   /// whole way; runs and jumps back are shortened until they do.
-  static bool KeepOnGround(const LevelRig& rig, float x, float forward, Plan& plan);
+  static bool KeepOnGround(const std::vector<StrokeCapture::GroundRay>& grounds, float x, float forward, Plan& plan);
   /// Buys growth levels while the coins last.
   void SpendCoins(Data& data) const;
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/scenes/SceneShapes.h"
 #include "host/context.h"
 #include "host/frame_loop.h"
 #include "host/gl/gl_renderer.h"
@@ -24,32 +25,23 @@ namespace {
 
 using host::SceneObject;
 
-SceneObject& Part(SceneObject& parent, const char* name, const char* mesh, glm::vec3 at, glm::vec3 scale,
-                  glm::vec4 color) {
-  SceneObject& o = parent.CreateChild(name);
-  o.SetLocalPosition(at);
-  o.SetLocalScale(scale);
-  auto& r = o.AddComponent<host::MeshRenderer>();
-  r.SetPrimitive(mesh);
-  r.MaterialInstance().color = color;
-  return o;
-}
+using app::Shape;
 
 // Head, chest, belly, hips, two upper arms, forearms, hands, thighs, shins and feet: 15 parts.
 void Fighter(SceneObject& world, float x, glm::vec4 color) {
   SceneObject& body = world.CreateChild("Fighter");
   body.SetPosition({x, 0, 0});
-  Part(body, "Head", "Sphere", {0, 1.75f, 0}, glm::vec3(0.3f), {0.95f, 0.8f, 0.65f, 1});
-  Part(body, "Chest", "Box", {0, 1.4f, 0}, {0.45f, 0.3f, 0.25f}, color);
-  Part(body, "Belly", "Box", {0, 1.15f, 0}, {0.38f, 0.2f, 0.22f}, color);
-  Part(body, "Hips", "Box", {0, 0.95f, 0}, {0.4f, 0.2f, 0.24f}, color * 0.8f);
+  Shape(body, "Head", "Sphere", {0, 1.75f, 0}, glm::vec3(0.3f), {0.95f, 0.8f, 0.65f, 1});
+  Shape(body, "Chest", "Box", {0, 1.4f, 0}, {0.45f, 0.3f, 0.25f}, color);
+  Shape(body, "Belly", "Box", {0, 1.15f, 0}, {0.38f, 0.2f, 0.22f}, color);
+  Shape(body, "Hips", "Box", {0, 0.95f, 0}, {0.4f, 0.2f, 0.24f}, color * 0.8f);
   for (float side : {-1.0f, 1.0f}) {
-    Part(body, "UpperArm", "Capsule", {side * 0.32f, 1.35f, 0}, {0.12f, 0.15f, 0.12f}, color);
-    Part(body, "Forearm", "Capsule", {side * 0.36f, 1.08f, 0.05f}, {0.1f, 0.14f, 0.1f}, color);
-    Part(body, "Hand", "Sphere", {side * 0.38f, 0.9f, 0.08f}, glm::vec3(0.12f), {0.95f, 0.8f, 0.65f, 1});
-    Part(body, "Thigh", "Capsule", {side * 0.12f, 0.7f, 0}, {0.15f, 0.2f, 0.15f}, color * 0.8f);
-    Part(body, "Shin", "Capsule", {side * 0.12f, 0.35f, 0}, {0.12f, 0.18f, 0.12f}, color * 0.8f);
-    Part(body, "Foot", "Box", {side * 0.12f, 0.05f, 0.06f}, {0.12f, 0.08f, 0.25f}, {0.2f, 0.2f, 0.2f, 1});
+    Shape(body, "UpperArm", "Capsule", {side * 0.32f, 1.35f, 0}, {0.12f, 0.15f, 0.12f}, color);
+    Shape(body, "Forearm", "Capsule", {side * 0.36f, 1.08f, 0.05f}, {0.1f, 0.14f, 0.1f}, color);
+    Shape(body, "Hand", "Sphere", {side * 0.38f, 0.9f, 0.08f}, glm::vec3(0.12f), {0.95f, 0.8f, 0.65f, 1});
+    Shape(body, "Thigh", "Capsule", {side * 0.12f, 0.7f, 0}, {0.15f, 0.2f, 0.15f}, color * 0.8f);
+    Shape(body, "Shin", "Capsule", {side * 0.12f, 0.35f, 0}, {0.12f, 0.18f, 0.12f}, color * 0.8f);
+    Shape(body, "Foot", "Box", {side * 0.12f, 0.05f, 0.06f}, {0.12f, 0.08f, 0.25f}, {0.2f, 0.2f, 0.2f, 1});
   }
 }
 
@@ -70,11 +62,11 @@ void Stage(host::HostContext& context) {
   eye.SetRotation(look.rotation);
   eye.AddComponent<host::SceneCamera>().cullingMask = ~(1u << 5);
 
-  Part(world, "Ground", "Plane", {0, 0, -10}, {2, 1, 4}, {0.75f, 0.8f, 0.7f, 1});
+  Shape(world, "Ground", "Plane", {0, 0, -10}, {2, 1, 4}, {0.75f, 0.8f, 0.7f, 1});
   for (int i = 0; i < 39; ++i) {  // the ground and 39 props: 40 stage objects
     const float z = -2.0f - 1.5f * static_cast<float>(i / 2);
     const float x = (i % 2 == 0 ? -1.0f : 1.0f) * (4.0f + static_cast<float>(i % 3));
-    Part(world, "Prop", i % 3 == 0 ? "Cylinder" : "Box", {x, 1.0f, z}, {1, 2, 1}, {0.6f, 0.5f, 0.4f, 1});
+    Shape(world, "Prop", i % 3 == 0 ? "Cylinder" : "Box", {x, 1.0f, z}, {1, 2, 1}, {0.6f, 0.5f, 0.4f, 1});
   }
   Fighter(world, -1.0f, {0.2f, 0.45f, 0.9f, 1});
   Fighter(world, 1.0f, {0.9f, 0.25f, 0.2f, 1});

@@ -58,13 +58,7 @@ class UiRenderer::Painter final : public UiPainter {
                 TextureHandle texture) override {
     color.a *= alpha_;
     if (color.a <= 0) return;
-    OverlayItem item;
-    item.triangle = true;
-    for (int k = 0; k < 3; ++k) item.points[k] = turn_.Apply(points[k]), item.uvs[k] = uvs[k];
-    item.color = color;
-    item.texture = texture;
-    item.clip = clip_;
-    frame_->overlay.push_back(item);
+    PushTriangle(points, uvs, color, texture);
   }
   /// Uploads glyphs added after their quads were made (the atlas is shared by every label).
   void End() {
@@ -82,14 +76,21 @@ class UiRenderer::Painter final : public UiPainter {
                                   {rect.x + rect.z, rect.y + rect.w}, {rect.x, rect.y + rect.w}};
     const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
     for (const auto& tri : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
-      OverlayItem item;
-      item.triangle = true;
-      for (int k = 0; k < 3; ++k) item.points[k] = turn_.Apply(corners[tri[k]]), item.uvs[k] = uvs[tri[k]];
-      item.color = color;
-      item.texture = texture;
-      item.clip = clip_;
-      frame_->overlay.push_back(item);
+      const glm::vec2 points[3] = {corners[tri[0]], corners[tri[1]], corners[tri[2]]};
+      const glm::vec2 triUvs[3] = {uvs[tri[0]], uvs[tri[1]], uvs[tri[2]]};
+      PushTriangle(points, triUvs, color, texture);
     }
+  }
+
+  // One overlay triangle from upright points, turned with the graphic.
+  void PushTriangle(const glm::vec2 (&points)[3], const glm::vec2 (&uvs)[3], glm::vec4 color, TextureHandle texture) {
+    OverlayItem item;
+    item.triangle = true;
+    for (int k = 0; k < 3; ++k) item.points[k] = turn_.Apply(points[k]), item.uvs[k] = uvs[k];
+    item.color = color;
+    item.texture = texture;
+    item.clip = clip_;
+    frame_->overlay.push_back(item);
   }
 
   // A turned glyph's quad edge cuts across screen pixels; grown by half a

@@ -163,7 +163,7 @@ void LevelDriver::Update() {
   Data& data = level->data;
   level->player->ManualUpdate(data);
   level->enemy->ManualUpdate(data);
-  if (!getenv("NOSPACE")) FighterSpacing::KeepApart(*level->player, *level->enemy, util::TimeUtil::DeltaTime());
+  FighterSpacing::KeepApart(*level->player, *level->enemy, util::TimeUtil::DeltaTime());
   for (Character* c : {static_cast<Character*>(level->player), static_cast<Character*>(level->enemy)}) {
     util::StepSlot(c->coSkill);
     util::StepSlot(c->coDamege);
@@ -245,15 +245,9 @@ class RealSkill : public ::testing::TestWithParam<RealSkillCase> {};
 
 TEST_P(RealSkill, LandsOnTheEnemysPuppet) {
   const RealSkillCase& c = GetParam();
-  const float reach = getenv("REACH") ? static_cast<float>(atof(getenv("REACH"))) : c.reach;
-  RealRigLevel level("Player_Garro", -2.f, -2.f + reach);
+  RealRigLevel level("Player_Garro", -2.f, -2.f + c.reach);
   ASSERT_TRUE(level.player->rig && level.enemy->rig);
   level.Frames(30);
-  if (getenv("EXTENT")) {
-    float lo = 1e9f, hi = -1e9f;
-    for (const RigJoint& j : level.player->rig->Joints()) { lo = std::min(lo, j.object->Position().x); hi = std::max(hi, j.object->Position().x); }
-    std::cout << "extent rel hips " << lo - level.player->rig->BodyPosition().x << " .. " << hi - level.player->rig->BodyPosition().x << "\n";
-  }
   const float hpBefore = level.enemy->hp;
   level.StartPlayerSkill(c.trigger);
   for (int frame = 0; level.player->coSkill && frame < 900; ++frame) level.Frame();
