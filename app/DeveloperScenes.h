@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/context.h"
+#include "engine/core/context.h"
 
 namespace app {
 

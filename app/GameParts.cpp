@@ -1,7 +1,7 @@
 #include "app/GameParts.h"
 
 #include "frame/GameWiring.h"
-#include "host/physics_scene.h"
+#include "engine/physics/physics_scene.h"
 #include "ragdoll/GamePhysics.h"
 #include "stage/StageSetup.h"
 #include "ui/UiSetup.h"

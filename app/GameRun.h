@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/ProgramOptions.h"
-#include "host/context.h"
-#include "host/frame_loop.h"
+#include "engine/core/context.h"
+#include "engine/core/frame_loop.h"
 
 namespace drawfight {
 class GameSession;

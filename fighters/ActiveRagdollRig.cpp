@@ -1,12 +1,12 @@
 #include "fighters/ActiveRagdollRig.h"
 
-#include "frame/records/LayerData.h"
-#include "host/animator_component.h"
-#include "host/line_renderer.h"
-#include "host/physics_scene.h"
-#include "host/rigidbody_event.h"
-#include "host/scene_material.h"
-#include "host/trail.h"
+#include "records/LayerData.h"
+#include "engine/anim/animator_component.h"
+#include "engine/render/line_renderer.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/physics/rigidbody_event.h"
+#include "engine/render/scene_material.h"
+#include "engine/render/trail.h"
 
 namespace drawfight {
 

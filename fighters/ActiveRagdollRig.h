@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fighters/FighterRig.h"
-#include "host/collider.h"
-#include "host/mesh_renderer.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
 #include "ragdoll/ActiveRagdoll.h"
 
 namespace drawfight {

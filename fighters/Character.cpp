@@ -5,7 +5,7 @@
 #include "fighters/ActiveRagdollRig.h"
 #include "fighters/GameRecords.h"
 #include "fighters/Player.h"
-#include "host/log.h"
+#include "platform/log.h"
 #include "util/Ease.h"
 #include "util/ResourcesUtil.h"
 

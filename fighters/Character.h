@@ -14,8 +14,8 @@
 
 #include "fighters/FighterRig.h"
 #include "fighters/SkillManager.h"
-#include "host/component_registry.h"
-#include "host/scene.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/scene.h"
 #include "util/ManualCoroutine.h"
 
 namespace drawfight {

@@ -5,8 +5,8 @@
 #include "fighters/GameRecords.h"
 #include "fighters/Player.h"
 #include "fighters/SkillCharacterUtil.h"
-#include "host/context.h"
-#include "host/log.h"
+#include "engine/core/context.h"
+#include "platform/log.h"
 #include "progression/enemy_level_master.h"
 
 namespace drawfight {

@@ -1,5 +1,5 @@
 #pragma once
-#include "host/component_registry.h"
+#include "engine/core/component_registry.h"
 
 namespace drawfight {
 

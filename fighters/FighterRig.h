@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "host/animation.h"
-#include "host/humanoid.h"
-#include "host/ref.h"
-#include "host/routine.h"
-#include "host/scene.h"
+#include "engine/anim/animation.h"
+#include "engine/anim/humanoid.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
 
 namespace progression {
 class UserData;

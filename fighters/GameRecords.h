@@ -1,6 +1,6 @@
 #pragma once
 // The game-state records the fighters read and write.
-#include "frame/records/AttackData.h"
-#include "frame/records/Data.h"
-#include "frame/records/LayerData.h"
-#include "frame/records/LevelData.h"
+#include "records/AttackData.h"
+#include "records/Data.h"
+#include "records/LayerData.h"
+#include "records/LevelData.h"

@@ -5,8 +5,8 @@
 #include "fighters/Enemy.h"
 #include "fighters/GameRecords.h"
 #include "fighters/SkillCharacterUtil.h"
-#include "host/context.h"
-#include "host/log.h"
+#include "engine/core/context.h"
+#include "platform/log.h"
 #include "progression/master_data.h"
 #include "util/ResourcesUtil.h"
 

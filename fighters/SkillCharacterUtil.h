@@ -2,7 +2,7 @@
 // The reactions both kinds of fighter share: the damage motion (hit stop and
 // a knock-away), the damage flash, and the knock-out.
 #include "fighters/GameRecords.h"
-#include "host/routine.h"
+#include "engine/core/routine.h"
 
 namespace drawfight {
 

@@ -5,7 +5,7 @@
 #include "fighters/Character.h"
 #include "fighters/FighterRig.h"
 #include "fighters/GameRecords.h"
-#include "host/log.h"
+#include "platform/log.h"
 #include "util/Ease.h"
 #include "util/ManualCoroutine.h"
 

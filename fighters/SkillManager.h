@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/humanoid.h"
-#include "host/routine.h"
+#include "engine/anim/humanoid.h"
+#include "engine/core/routine.h"
 #include "fighters/SkillTimeline.h"
 #include "stroke/BoneType.h"
 #include "stroke/SkillData.h"

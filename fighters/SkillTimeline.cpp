@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/context.h"
+#include "engine/core/context.h"
 
 namespace drawfight {
 

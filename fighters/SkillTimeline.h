@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "host/routine.h"
+#include "engine/core/routine.h"
 
 namespace drawfight {
 

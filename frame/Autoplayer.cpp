@@ -9,7 +9,7 @@
 #include "fighters/Player.h"
 #include "frame/Level.h"
 #include "frame/LevelUtil.h"
-#include "host/context.h"
+#include "engine/core/context.h"
 #include "progression/growth.h"
 #include "stroke/SkillData.h"
 

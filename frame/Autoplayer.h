@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "frame/LevelRig.h"
-#include "frame/records/Data.h"
-#include "host/frame_loop.h"
-#include "host/input.h"
-#include "host/random.h"
+#include "records/Data.h"
+#include "engine/core/frame_loop.h"
+#include "platform/input.h"
+#include "engine/core/random.h"
 #include "stroke/HumanStrokeGenerator.h"
 #include "stroke/SkillData.h"
 

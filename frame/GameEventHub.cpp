@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "host/context.h"
-#include "host/log.h"
+#include "engine/core/context.h"
+#include "platform/log.h"
 
 namespace drawfight {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "frame/records/GameEvents.h"
+#include "records/GameEvents.h"
 
 namespace drawfight {
 

@@ -11,9 +11,9 @@
 #include "frame/GameEventHub.h"
 #include "frame/GameOptions.h"
 #include "frame/LevelReport.h"
-#include "frame/records/Data.h"
-#include "host/context.h"
-#include "host/frame_loop.h"
+#include "records/Data.h"
+#include "engine/core/context.h"
+#include "engine/core/frame_loop.h"
 
 namespace drawfight {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "fighters/FighterRig.h"
-#include "frame/BootServices.h"
+#include "services/BootServices.h"
 #include "frame/LevelHud.h"
 #include "frame/LevelRig.h"
 

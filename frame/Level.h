@@ -8,11 +8,11 @@
 
 #include "frame/LevelHud.h"
 #include "frame/LevelRig.h"
-#include "frame/records/Data.h"
-#include "host/component_registry.h"
-#include "host/ref.h"
-#include "host/routine.h"
-#include "host/scene.h"
+#include "records/Data.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
 
 namespace drawfight {
 

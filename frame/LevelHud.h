@@ -4,8 +4,8 @@
 // the reward-skill window, the settings and network windows, and the retry and
 // settings buttons. The level's HUD implements it; PlainHud stands in with
 // plain text until the full interface is wired.
-#include "frame/records/Data.h"
-#include "host/routine.h"
+#include "records/Data.h"
+#include "engine/core/routine.h"
 
 namespace drawfight {
 

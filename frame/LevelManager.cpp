@@ -1,9 +1,9 @@
 #include "frame/LevelManager.h"
 
 #include "frame/Level.h"
-#include "host/context.h"
-#include "host/format.h"
-#include "host/log.h"
+#include "engine/core/context.h"
+#include "platform/format.h"
+#include "platform/log.h"
 #include "util/ResourcesUtil.h"
 #include "util/SceneObjectExtension.h"
 

@@ -4,8 +4,8 @@
 // replacing the previous one.
 #include <string>
 
-#include "frame/records/Data.h"
-#include "host/scene.h"
+#include "records/Data.h"
+#include "engine/core/scene.h"
 #include "progression/level_list.h"
 
 namespace drawfight {

@@ -3,7 +3,7 @@
 #include "fighters/Player.h"
 #include "frame/GameWiring.h"
 #include "frame/LevelUtil.h"
-#include "host/context.h"
+#include "engine/core/context.h"
 #include "util/TimeUtil.h"
 
 namespace drawfight {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "frame/records/Data.h"
+#include "records/Data.h"
 #include "stroke/ScreenView.h"
 #include "stroke/StrokeCapture.h"
 

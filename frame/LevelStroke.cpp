@@ -8,9 +8,9 @@
 #include "fighters/Player.h"
 #include "frame/Level.h"
 #include "frame/LevelUtil.h"
-#include "host/scene_camera.h"
+#include "engine/render/scene_camera.h"
 #include "stroke/PlayerSkillUi.h"
-#include "stroke/StrokeSteps.h"
+#include "input/StrokeSteps.h"
 #include "util/TimeUtil.h"
 
 namespace drawfight {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/records/Data.h"
-#include "host/routine.h"
+#include "records/Data.h"
+#include "engine/core/routine.h"
 #include "progression/enemy_level_master.h"
 
 namespace drawfight {

@@ -1,12 +1,12 @@
 #include "frame/MainManager.h"
 
-#include "stroke/InputManager.h"
+#include "input/InputManager.h"
 #include "frame/Level.h"
 #include "frame/LevelManager.h"
 #include "frame/LevelUtil.h"
-#include "host/context.h"
-#include "host/format.h"
-#include "host/log.h"
+#include "engine/core/context.h"
+#include "platform/format.h"
+#include "platform/log.h"
 #include "progression/master_data.h"
 #include "progression/test_group_values.h"
 

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "frame/GameWiring.h"
-#include "frame/records/Data.h"
-#include "host/ref.h"
-#include "host/routine.h"
-#include "host/scene.h"
+#include "records/Data.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
 #include "util/ManualCoroutine.h"
 
 namespace drawfight {

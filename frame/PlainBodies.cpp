@@ -6,10 +6,10 @@
 #include "fighters/SkillManager.h"
 #include "frame/Level.h"
 #include "frame/StageStandIns.h"
-#include "frame/records/LayerData.h"
-#include "host/context.h"
-#include "host/humanoid.h"
-#include "host/log.h"
+#include "records/LayerData.h"
+#include "engine/core/context.h"
+#include "engine/anim/humanoid.h"
+#include "platform/log.h"
 
 namespace drawfight {
 

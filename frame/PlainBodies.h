@@ -13,9 +13,9 @@
 
 #include "fighters/FighterRig.h"
 #include "frame/PlainLook.h"
-#include "host/animation.h"
-#include "host/physics.h"
-#include "host/scene.h"
+#include "engine/anim/animation.h"
+#include "platform/physics.h"
+#include "engine/core/scene.h"
 
 namespace drawfight {
 

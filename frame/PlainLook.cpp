@@ -2,8 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "host/humanoid.h"
-#include "host/mesh_renderer.h"
+#include "engine/anim/humanoid.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace drawfight {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fighters/FighterRig.h"
-#include "host/ref.h"
-#include "host/scene.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
 
 namespace drawfight {
 

@@ -6,7 +6,7 @@
 // no shake.
 #include "frame/LevelRig.h"
 #include "frame/StageStandIns.h"
-#include "host/camera.h"
+#include "platform/camera.h"
 
 namespace drawfight {
 

@@ -6,8 +6,8 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "host/component_registry.h"
-#include "host/scene.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/scene.h"
 
 namespace drawfight {
 

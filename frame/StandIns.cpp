@@ -5,20 +5,18 @@
 #include "fighters/Player.h"
 #include "frame/GameWiring.h"
 #include "frame/Level.h"
-#include "frame/LocalServices.h"
+#include "services/LocalServices.h"
 #include "frame/PlainHud.h"
 #include "frame/PlainRig.h"
-#include "host/context.h"
-#include "host/format.h"
-#include "host/physics.h"
-#include "host/render.h"
+#include "engine/core/context.h"
+#include "platform/format.h"
+#include "platform/physics.h"
+#include "platform/render.h"
 #include "progression/reward_progress.h"
 #include "util/ManualCoroutine.h"
 #include "util/TimeUtil.h"
 
 namespace drawfight {
-
-host::Routine LocalServices::CoShowInterstitial() { co_return; }
 
 void PlainHud::StartLevel(Data&) { banner_.clear(); }
 

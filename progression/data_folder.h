@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/storage.h"
+#include "engine/core/storage.h"
 
 namespace progression {
 

@@ -1,7 +1,7 @@
 #include "progression/enemy_level_master.h"
 
-#include "host/format.h"
-#include "host/log.h"
+#include "platform/format.h"
+#include "platform/log.h"
 #include "progression/master_data.h"
 
 namespace progression {

@@ -1,7 +1,7 @@
 #include "progression/growth.h"
 
-#include "host/format.h"
-#include "host/log.h"
+#include "platform/format.h"
+#include "platform/log.h"
 #include "progression/master_data.h"
 
 namespace progression {

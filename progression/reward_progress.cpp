@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/format.h"
-#include "host/log.h"
+#include "platform/format.h"
+#include "platform/log.h"
 #include "progression/master_data.h"
 
 namespace progression {

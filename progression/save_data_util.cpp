@@ -1,8 +1,8 @@
 #include "progression/save_data_util.h"
 
-#include "host/format.h"
-#include "host/log.h"
-#include "host/storage.h"
+#include "platform/format.h"
+#include "platform/log.h"
+#include "engine/core/storage.h"
 
 namespace progression {
 namespace {

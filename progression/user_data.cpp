@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "host/format.h"
-#include "host/log.h"
+#include "platform/format.h"
+#include "platform/log.h"
 #include "progression/save_data_util.h"
 
 namespace progression {

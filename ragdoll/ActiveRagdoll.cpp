@@ -3,9 +3,9 @@
 #include <cfloat>
 #include <functional>
 
-#include "host/collider.h"
-#include "host/log.h"
-#include "host/mesh_renderer.h"
+#include "engine/physics/collider.h"
+#include "platform/log.h"
+#include "engine/render/mesh_renderer.h"
 #include "progression/user_data.h"
 
 namespace drawfight {

@@ -15,13 +15,13 @@
 #include <map>
 #include <vector>
 
-#include "host/animator_component.h"
-#include "host/configurable_joint.h"
-#include "host/humanoid.h"
-#include "host/ref.h"
-#include "host/rigidbody.h"
-#include "host/scene.h"
-#include "frame/records/LayerData.h"
+#include "engine/anim/animator_component.h"
+#include "engine/physics/configurable_joint.h"
+#include "engine/anim/humanoid.h"
+#include "engine/core/ref.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/core/scene.h"
+#include "records/LayerData.h"
 #include "ragdoll/ActiveRagdollJoint.h"
 
 namespace progression {

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "host/context.h"
-#include "host/log.h"
+#include "engine/core/context.h"
+#include "platform/log.h"
 #include "progression/user_data.h"
 
 namespace drawfight {

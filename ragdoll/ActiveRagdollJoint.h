@@ -15,12 +15,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "host/collider.h"
-#include "host/configurable_joint.h"
-#include "host/humanoid.h"
-#include "host/ref.h"
-#include "host/rigidbody.h"
-#include "host/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/configurable_joint.h"
+#include "engine/anim/humanoid.h"
+#include "engine/core/ref.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/core/scene.h"
 
 namespace progression {
 class UserData;

@@ -1,7 +1,7 @@
 #include "ragdoll/GamePhysics.h"
 
-#include "host/animator_component.h"
-#include "host/physics_scene.h"
+#include "engine/anim/animator_component.h"
+#include "engine/physics/physics_scene.h"
 #include "ragdoll/ActiveRagdoll.h"
 #include "ragdoll/LayerCollisions.h"
 

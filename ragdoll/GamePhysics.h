@@ -4,7 +4,7 @@
 // components, and the game's layer collisions. The level then steps the
 // world with host::PhysicsScene::Of(context).Step(seconds) ("Manual" mode),
 // which keeps the scene's bodies and objects together and delivers contacts.
-#include "host/context.h"
+#include "engine/core/context.h"
 
 namespace drawfight {
 

@@ -1,6 +1,6 @@
 #include "ragdoll/LayerCollisions.h"
 
-#include "frame/records/LayerData.h"
+#include "records/LayerData.h"
 
 namespace drawfight {
 

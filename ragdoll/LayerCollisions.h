@@ -7,7 +7,7 @@
 // - one fighter's puppet layers (resting and attacking) never meet each
 //   other; each side's puppet layers meet all of the other side's;
 // - every other pair collides.
-#include "host/physics.h"
+#include "platform/physics.h"
 
 namespace drawfight {
 

@@ -1,7 +1,7 @@
 #include "ragdoll/RagdollSandbox.h"
 
-#include "frame/records/LayerData.h"
-#include "host/collider.h"
+#include "records/LayerData.h"
+#include "engine/physics/collider.h"
 #include "progression/user_data.h"
 #include "ragdoll/GamePhysics.h"
 

@@ -5,8 +5,8 @@
 // layer, and fighter models placed on the fighting plane.
 #include <string>
 
-#include "host/context.h"
-#include "host/ref.h"
+#include "engine/core/context.h"
+#include "engine/core/ref.h"
 #include "ragdoll/ActiveRagdoll.h"
 
 namespace progression {

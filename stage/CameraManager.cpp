@@ -1,7 +1,7 @@
 #include "stage/CameraManager.h"
 
-#include "host/context.h"
-#include "host/screen.h"
+#include "engine/core/context.h"
+#include "engine/render/screen.h"
 
 namespace drawfight {
 

@@ -3,10 +3,10 @@
 // follows the level's live virtual camera. Lives on the game's persistent
 // root; each frame after the game's updates it steps the brain with the
 // screen's aspect and hands the brain's lens to the real camera.
-#include "host/ref.h"
-#include "host/scene.h"
-#include "host/scene_camera.h"
-#include "host/virtual_camera.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/render/scene_camera.h"
+#include "engine/camera/virtual_camera.h"
 
 namespace drawfight {
 

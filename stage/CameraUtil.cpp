@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "host/log.h"
+#include "platform/log.h"
 
 namespace drawfight {
 namespace {

@@ -6,7 +6,7 @@
 #include <glm/vec3.hpp>
 #include <span>
 
-#include "host/camera.h"
+#include "platform/camera.h"
 
 namespace drawfight {
 

@@ -1,7 +1,7 @@
 #include "stage/LevelCamera.h"
 
-#include "host/format.h"
-#include "host/log.h"
+#include "platform/format.h"
+#include "platform/log.h"
 
 namespace drawfight {
 namespace {

@@ -7,11 +7,11 @@
 #include <span>
 #include <vector>
 
-#include "host/humanoid.h"
-#include "host/ref.h"
-#include "host/render_settings.h"
-#include "host/scene.h"
-#include "host/virtual_camera.h"
+#include "engine/anim/humanoid.h"
+#include "engine/core/ref.h"
+#include "engine/render/render_settings.h"
+#include "engine/core/scene.h"
+#include "engine/camera/virtual_camera.h"
 
 namespace drawfight {
 

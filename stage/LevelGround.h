@@ -4,9 +4,9 @@
 // stroke capture's ground rays and the fighters' ground checks look for.
 #include <optional>
 
-#include "host/physics_components.h"
-#include "host/ref.h"
-#include "host/scene.h"
+#include "engine/physics/physics_components.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
 
 namespace drawfight {
 

@@ -1,7 +1,7 @@
 #include "stage/LevelStage.h"
 
-#include "host/mesh_renderer.h"
-#include "host/render_settings.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
 
 namespace drawfight {
 

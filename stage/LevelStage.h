@@ -5,8 +5,8 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
-#include "host/ref.h"
-#include "host/scene.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
 #include "stage/LevelGround.h"
 #include "stage/LevelStageItem.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
-#include "frame/records/Data.h"
+#include "records/Data.h"
 #include "util/TimeUtil.h"
 
 namespace drawfight {

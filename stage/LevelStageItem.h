@@ -1,6 +1,6 @@
 #pragma once
 // Base of the stage's props that start with the level (car, train, water).
-#include "host/scene.h"
+#include "engine/core/scene.h"
 
 namespace drawfight {
 

@@ -2,9 +2,9 @@
 // "LevelStagePlane": a parked plane whose propeller spins (1800°/s about its
 // local Z) and whose renderer's texture scrolls (0.2 per second along v), in
 // real time: it keeps moving while the game is slowed or paused.
-#include "host/mesh_renderer.h"
-#include "host/ref.h"
-#include "host/scene.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
 
 namespace drawfight {
 

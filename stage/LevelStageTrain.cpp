@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "frame/records/Data.h"
+#include "records/Data.h"
 #include "util/TimeUtil.h"
 
 namespace drawfight {

@@ -1,6 +1,6 @@
 #include "stage/LevelStageVehicle.h"
 
-#include "host/context.h"
+#include "engine/core/context.h"
 #include "stage/LiveRecord.h"
 #include "util/SceneObjectExtension.h"
 

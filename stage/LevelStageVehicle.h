@@ -4,8 +4,8 @@
 // level, stepped once per frame while the game record it started on is live.
 #include <memory>
 
-#include "host/physics_components.h"
-#include "host/ref.h"
+#include "engine/physics/physics_components.h"
+#include "engine/core/ref.h"
 #include "stage/LevelStageItem.h"
 #include "util/ManualCoroutine.h"
 

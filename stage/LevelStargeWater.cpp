@@ -5,10 +5,10 @@
 #include "fighters/Character.h"
 #include "fighters/Enemy.h"
 #include "fighters/Player.h"
-#include "frame/BootServices.h"
+#include "services/BootServices.h"
 #include "frame/GameWiring.h"
 #include "frame/LevelUtil.h"
-#include "frame/records/Data.h"
+#include "records/Data.h"
 #include "stage/LiveRecord.h"
 
 namespace drawfight {

@@ -11,8 +11,8 @@
 #include <set>
 #include <vector>
 
-#include "host/physics_components.h"
-#include "host/ref.h"
+#include "engine/physics/physics_components.h"
+#include "engine/core/ref.h"
 #include "stage/LevelStageItem.h"
 
 namespace drawfight {

@@ -4,7 +4,7 @@
 // level object still stands until the end of that frame; such a component
 // must then do nothing rather than read the old record.
 #include "frame/MainManager.h"
-#include "frame/records/Data.h"
+#include "records/Data.h"
 
 namespace drawfight {
 

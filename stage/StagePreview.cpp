@@ -3,7 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
-#include "host/mesh_renderer.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace drawfight {
 namespace {

@@ -6,7 +6,7 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
-#include "host/scene.h"
+#include "engine/core/scene.h"
 
 namespace drawfight {
 

@@ -2,8 +2,8 @@
 
 #include "fighters/Enemy.h"
 #include "fighters/Player.h"
-#include "host/log.h"
-#include "host/screen.h"
+#include "platform/log.h"
+#include "engine/render/screen.h"
 
 namespace drawfight {
 namespace {

@@ -4,7 +4,7 @@
 // ("LevelStage"), and the real camera of the run (CameraManager) for the
 // stroke capture's rays and the interface's projections.
 #include "frame/LevelRig.h"
-#include "host/ref.h"
+#include "engine/core/ref.h"
 #include "stage/CameraManager.h"
 #include "stage/LevelCamera.h"
 #include "stage/LevelStage.h"

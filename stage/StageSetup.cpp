@@ -1,8 +1,8 @@
 #include "stage/StageSetup.h"
 
 #include "frame/Level.h"
-#include "host/context.h"
-#include "host/physics_components.h"
+#include "engine/core/context.h"
+#include "engine/physics/physics_components.h"
 #include "stage/CameraManager.h"
 #include "stage/LevelStageCar.h"
 #include "stage/LevelStagePlane.h"

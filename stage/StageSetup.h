@@ -3,7 +3,7 @@
 // templates use, and the wiring that gives every level its StageRig and the
 // run its camera manager.
 #include "frame/GameWiring.h"
-#include "host/component_registry.h"
+#include "engine/core/component_registry.h"
 
 namespace drawfight {
 

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "host/context.h"
-#include "host/format.h"
-#include "host/frame_loop.h"
-#include "host/screen.h"
+#include "engine/core/context.h"
+#include "platform/format.h"
+#include "engine/core/frame_loop.h"
+#include "engine/render/screen.h"
 
 namespace drawfight {
 namespace {

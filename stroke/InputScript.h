@@ -24,7 +24,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "host/input.h"
+#include "platform/input.h"
 
 namespace host {
 class FrameLoop;

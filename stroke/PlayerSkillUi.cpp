@@ -5,12 +5,12 @@
 #include <fstream>
 #include <limits>
 
-#include "host/avatar.h"
-#include "host/context.h"
-#include "host/format.h"
-#include "host/log.h"
-#include "host/ui_graphics.h"
-#include "host/ui_rect_transform.h"
+#include "engine/anim/avatar.h"
+#include "engine/core/context.h"
+#include "platform/format.h"
+#include "platform/log.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
 #include "stroke/SkillLibrary.h"
 
 namespace drawfight {

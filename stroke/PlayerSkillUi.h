@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "host/component_registry.h"
-#include "host/humanoid.h"
-#include "host/ref.h"
-#include "host/scene.h"
+#include "engine/core/component_registry.h"
+#include "engine/anim/humanoid.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
 #include "stroke/BoneType.h"
 #include "stroke/ScreenView.h"
 

@@ -3,7 +3,7 @@
 // of the screen it draws to, for world ↔ screen conversions.
 #include <glm/vec2.hpp>
 
-#include "host/camera.h"
+#include "platform/camera.h"
 
 namespace drawfight {
 

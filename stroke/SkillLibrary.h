@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/humanoid.h"
+#include "engine/anim/humanoid.h"
 #include "stroke/BoneType.h"
 #include "stroke/SkillData.h"
 

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "host/format.h"
-#include "host/log.h"
+#include "platform/format.h"
+#include "platform/log.h"
 
 namespace drawfight {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "host/format.h"
-#include "host/log.h"
+#include "platform/format.h"
+#include "platform/log.h"
 #include "stroke/LineUtil.h"
 #include "stroke/PlaneCast.h"
 

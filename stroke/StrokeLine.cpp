@@ -4,7 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "host/line_renderer.h"
+#include "engine/render/line_renderer.h"
 #include "stroke/LineUtil.h"
 
 namespace drawfight {

@@ -1,6 +1,6 @@
 #include "stroke/StrokeReport.h"
 
-#include "host/format.h"
+#include "platform/format.h"
 
 namespace drawfight {
 

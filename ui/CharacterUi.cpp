@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "fighters/Character.h"
-#include "frame/records/Data.h"
-#include "host/humanoid.h"
+#include "records/Data.h"
+#include "engine/anim/humanoid.h"
 #include "stage/LiveRecord.h"
 #include "ui/ScreenOverlay.h"
 #include "util/Ease.h"

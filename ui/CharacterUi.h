@@ -6,10 +6,10 @@
 // fighters) and glide after their target (ratio 0.2 per 1/60 s, game time).
 #include <memory>
 
-#include "host/ref.h"
-#include "host/scene.h"
-#include "host/ui_graphics.h"
-#include "host/ui_rect_transform.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
 #include "util/ManualCoroutine.h"
 
 namespace drawfight {

@@ -4,7 +4,7 @@
 // the fighters' labels. Call before the main manager boots, and before any
 // stand-in registration (stand-ins register only kinds still missing).
 #include "frame/GameWiring.h"
-#include "host/component_registry.h"
+#include "engine/core/component_registry.h"
 #include "stage/StageSetup.h"
 #include "ui/UiSetup.h"
 

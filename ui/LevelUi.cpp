@@ -1,7 +1,7 @@
 #include "ui/LevelUi.h"
 
-#include "frame/records/Data.h"
-#include "host/log.h"
+#include "records/Data.h"
+#include "platform/log.h"
 #include "ui/UiWindow.h"
 #include "util/ResourcesUtil.h"
 #include "util/SceneObjectExtension.h"

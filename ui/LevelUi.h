@@ -4,9 +4,9 @@
 // performed skill's name, the combo numbers, the retry and settings buttons,
 // the end banners, and the slots where the growth panel, the tutorial
 // overlay ("StartLevelRoot") and the windows ("WindowRoot") open.
-#include "host/ref.h"
-#include "host/routine.h"
-#include "host/scene.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
 #include "ui/LevelUiBanners.h"
 #include "ui/LevelUiButtons.h"
 #include "ui/LevelUiHit.h"

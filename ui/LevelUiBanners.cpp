@@ -3,8 +3,8 @@
 #include "fighters/Player.h"
 #include "frame/Level.h"
 #include "frame/LevelUtil.h"
-#include "frame/records/Data.h"
-#include "host/ui_routines.h"
+#include "records/Data.h"
+#include "engine/ui/routines.h"
 #include "util/Ease.h"
 #include "util/ManualCoroutine.h"
 

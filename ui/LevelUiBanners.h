@@ -1,9 +1,9 @@
 #pragma once
 // The level's end banners: cleared (with a burst of rainbow confetti in
 // front of the player) and failed.
-#include "host/ref.h"
-#include "host/routine.h"
-#include "host/scene.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
 
 namespace drawfight {
 

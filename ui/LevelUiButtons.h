@@ -1,6 +1,6 @@
 #pragma once
 // The level's retry and settings buttons; their visible part is "Root".
-#include "host/ref.h"
+#include "engine/core/ref.h"
 #include "ui/UiButton.h"
 
 namespace drawfight {

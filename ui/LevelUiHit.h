@@ -5,9 +5,9 @@
 // by a random whole number of degrees, then returns to the pool.
 #include <glm/vec4.hpp>
 
-#include "host/ref.h"
-#include "host/routine.h"
-#include "host/scene.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
 
 namespace drawfight {
 

@@ -2,8 +2,8 @@
 
 #include "frame/GameWiring.h"
 #include "frame/LevelUtil.h"
-#include "frame/records/Data.h"
-#include "host/log.h"
+#include "records/Data.h"
+#include "platform/log.h"
 #include "util/ResourcesUtil.h"
 
 namespace drawfight {

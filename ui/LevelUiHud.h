@@ -2,7 +2,7 @@
 // The level interface as the level flow sees it: creates the user's variant
 // of "LevelUi/LevelUi" under the level and forwards to it.
 #include "frame/LevelHud.h"
-#include "host/ref.h"
+#include "engine/core/ref.h"
 #include "ui/LevelUi.h"
 
 namespace drawfight {

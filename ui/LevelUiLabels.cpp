@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "frame/records/Data.h"
-#include "host/format.h"
+#include "records/Data.h"
+#include "platform/format.h"
 #include "progression/skill_master.h"
 #include "stage/LiveRecord.h"
 #include "util/SceneObjectExtension.h"

@@ -3,9 +3,9 @@
 // skill just performed.
 #include <memory>
 
-#include "host/ref.h"
-#include "host/scene.h"
-#include "host/ui_graphics.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphics.h"
 #include "util/ManualCoroutine.h"
 
 namespace progression {

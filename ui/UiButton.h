@@ -6,9 +6,9 @@
 // while the button is held. Enabling or disabling the button clears all four.
 // With pointerDownTween the target shrinks to 0.9 while held (real time, so
 // it works over a paused game).
-#include "host/ref.h"
-#include "host/scene.h"
-#include "host/ui_events.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/ui/events.h"
 
 namespace drawfight {
 

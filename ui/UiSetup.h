@@ -2,7 +2,7 @@
 // Puts the level interface into the game: its component kinds and the
 // wiring that gives every level its LevelUi and every fighter its labels.
 #include "frame/GameWiring.h"
-#include "host/component_registry.h"
+#include "engine/core/component_registry.h"
 
 namespace drawfight {
 

@@ -2,8 +2,8 @@
 // "UiWindow": the base of the interface's windows (settings, network error,
 // reward skill). The HUD creates a window's template under its window root,
 // runs CoOpen to its end (the window has closed) and destroys it.
-#include "host/routine.h"
-#include "host/scene.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
 
 namespace drawfight {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/context.h"
+#include "engine/core/context.h"
 
 namespace util {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "host/context.h"
+#include "engine/core/context.h"
 
 namespace util {
 namespace {

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "host/routine.h"
+#include "engine/core/routine.h"
 
 namespace util {
 

@@ -1,6 +1,6 @@
 #include "util/ManualCoroutine.h"
 
-#include "host/context.h"
+#include "engine/core/context.h"
 
 namespace util {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/routine.h"
+#include "engine/core/routine.h"
 
 namespace util {
 

@@ -2,8 +2,8 @@
 // Loading and instantiating resources by path through the current host context.
 #include <string_view>
 
-#include "host/context.h"
-#include "host/instantiate.h"
+#include "engine/core/context.h"
+#include "engine/core/instantiate.h"
 
 namespace util {
 

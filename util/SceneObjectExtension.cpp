@@ -1,6 +1,6 @@
 #include "util/SceneObjectExtension.h"
 
-#include "host/component_registry.h"
+#include "engine/core/component_registry.h"
 
 namespace util {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/format.h"
-#include "host/log.h"
-#include "host/scene.h"
+#include "platform/format.h"
+#include "platform/log.h"
+#include "engine/core/scene.h"
 
 namespace util {
 

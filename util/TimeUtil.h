@@ -1,5 +1,5 @@
 #pragma once
-#include "host/context.h"
+#include "engine/core/context.h"
 
 namespace util {
 

@@ -9,11 +9,11 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "app/DeveloperScenes.h"
-#include "host/animator_component.h"
-#include "host/humanoid_figure.h"
-#include "host/scene_render.h"
-#include "host/screen.h"
-#include "host/ui.h"
+#include "engine/anim/animator_component.h"
+#include "engine/render/humanoid_figure.h"
+#include "engine/render/scene_render.h"
+#include "engine/render/screen.h"
+#include "engine/ui/ui.h"
 
 namespace {
 

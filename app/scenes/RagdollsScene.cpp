@@ -5,10 +5,10 @@
 #include <numbers>
 
 #include "app/DeveloperScenes.h"
-#include "host/animator_component.h"
-#include "host/mesh_renderer.h"
-#include "host/physics.h"
-#include "host/scene_render.h"
+#include "engine/anim/animator_component.h"
+#include "engine/render/mesh_renderer.h"
+#include "platform/physics.h"
+#include "engine/render/scene_render.h"
 #include "progression/user_data.h"
 #include "ragdoll/RagdollSandbox.h"
 

@@ -5,8 +5,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "host/mesh_renderer.h"
-#include "host/scene.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/core/scene.h"
 
 namespace app {
 

@@ -7,10 +7,10 @@
 
 #include "app/DeveloperScenes.h"
 #include "app/scenes/SceneShapes.h"
-#include "host/format.h"
-#include "host/scene_render.h"
-#include "host/screen.h"
-#include "host/ui.h"
+#include "platform/format.h"
+#include "engine/render/scene_render.h"
+#include "engine/render/screen.h"
+#include "engine/ui/ui.h"
 
 namespace {
 

@@ -10,18 +10,18 @@
 
 #include "app/DeveloperScenes.h"
 #include "app/scenes/SceneShapes.h"
-#include "frame/records/Data.h"
-#include "host/avatar.h"
-#include "host/format.h"
-#include "host/instantiate.h"
-#include "host/scene_render.h"
-#include "host/ui.h"
+#include "records/Data.h"
+#include "engine/anim/avatar.h"
+#include "platform/format.h"
+#include "engine/core/instantiate.h"
+#include "engine/render/scene_render.h"
+#include "engine/ui/ui.h"
 #include "stroke/BoneType.h"
-#include "stroke/InputManager.h"
+#include "input/InputManager.h"
 #include "stroke/PlayerSkillUi.h"
-#include "stroke/StrokeComponents.h"
+#include "input/StrokeComponents.h"
 #include "stroke/StrokeLine.h"
-#include "stroke/StrokeSteps.h"
+#include "input/StrokeSteps.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/DeveloperScenes.h"
-#include "host/format.h"
-#include "host/screen.h"
-#include "host/ui.h"
+#include "platform/format.h"
+#include "engine/render/screen.h"
+#include "engine/ui/ui.h"
 
 namespace {
 

@@ -15,14 +15,14 @@
 
 #include "app/GameParts.h"
 #include "frame/GameSession.h"
-#include "host/context.h"
-#include "host/frame_loop.h"
-#include "host/gl/gl_renderer.h"
-#include "host/scene_render.h"
-#include "host/screen.h"
-#include "host/sdl/sdl_window.h"
-#include "host/storage.h"
-#include "host/ui.h"
+#include "engine/core/context.h"
+#include "engine/core/frame_loop.h"
+#include "platform/gl/gl_renderer.h"
+#include "engine/render/scene_render.h"
+#include "engine/render/screen.h"
+#include "platform/sdl/sdl_window.h"
+#include "engine/core/storage.h"
+#include "engine/ui/ui.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "host/storage.h"
+#include "engine/core/storage.h"
 #include "progression/master_data.h"
 #include "progression/user_data.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "fight_fixture.h"
-#include "host/log.h"
+#include "platform/log.h"
 #include "progression/enemy_level_master.h"
 #include "progression/master_data.h"
 #include "util/TimeUtil.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "fighters/SkillManager.h"
-#include "host/log.h"
+#include "platform/log.h"
 #include "progression/master_data.h"
 #include "util/TimeUtil.h"
 

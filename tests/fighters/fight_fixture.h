@@ -13,8 +13,8 @@
 #include "fighters/FighterRig.h"
 #include "fighters/GameRecords.h"
 #include "fighters/Player.h"
-#include "host/context.h"
-#include "host/physics.h"
+#include "engine/core/context.h"
+#include "platform/physics.h"
 
 namespace drawfight::testing {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fighters/SkillTimeline.h"
-#include "host/context.h"
+#include "engine/core/context.h"
 #include "util/ManualCoroutine.h"
 
 namespace drawfight::testing {

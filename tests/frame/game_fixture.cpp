@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "app/GameParts.h"
-#include "host/log.h"
-#include "host/storage.h"
+#include "platform/log.h"
+#include "engine/core/storage.h"
 #include "progression/save_data_util.h"
 #include "progression/user_data.h"
 #include "stroke/SkillLibrary.h"

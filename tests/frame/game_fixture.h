@@ -11,8 +11,8 @@
 #include "fighters/Enemy.h"
 #include "fighters/Player.h"
 #include "frame/GameSession.h"
-#include "host/context.h"
-#include "host/frame_loop.h"
+#include "engine/core/context.h"
+#include "engine/core/frame_loop.h"
 #include "tests/support/SteppingFixture.h"
 
 namespace drawfight::testing {

@@ -8,7 +8,7 @@
 #include "app/GameParts.h"
 #include "frame/MainManager.h"
 #include "frame/PlainHud.h"
-#include "host/storage.h"
+#include "engine/core/storage.h"
 #include "stroke/InputScript.h"
 #include "tests/frame/game_fixture.h"
 

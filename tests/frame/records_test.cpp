@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "frame/records/Data.h"
-#include "host/context.h"
-#include "host/storage.h"
+#include "records/Data.h"
+#include "engine/core/context.h"
+#include "engine/core/storage.h"
 #include "tests/support/SteppingFixture.h"
 
 namespace {

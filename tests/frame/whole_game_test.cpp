@@ -12,8 +12,8 @@
 #include "fighters/Player.h"
 #include "frame/LevelRig.h"
 #include "frame/LevelUtil.h"
-#include "host/storage.h"
-#include "host/ui_rect_transform.h"
+#include "engine/core/storage.h"
+#include "engine/ui/rect_transform.h"
 #include "stroke/PlayerSkillUi.h"
 #include "tests/support/SteppingFixture.h"
 

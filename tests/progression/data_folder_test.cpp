@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "host/log.h"
-#include "host/resources.h"
+#include "platform/log.h"
+#include "engine/core/resources.h"
 #include "progression/user_data.h"
 #include "tests/progression/user_data_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/log.h"
+#include "platform/log.h"
 #include "progression/master_data.h"
 #include "tests/progression/user_data_fixture.h"
 

@@ -5,8 +5,8 @@
 #include <climits>
 #include <map>
 
-#include "host/log.h"
-#include "tests/host/temp_folder.h"
+#include "platform/log.h"
+#include "tests/engine_core/temp_folder.h"
 
 namespace {
 

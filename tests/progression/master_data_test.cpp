@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/log.h"
+#include "platform/log.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "host/storage.h"
+#include "engine/core/storage.h"
 #include "progression/user_data.h"
-#include "tests/host/temp_folder.h"
+#include "tests/engine_core/temp_folder.h"
 
 namespace testing_support {
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "host/log.h"
+#include "platform/log.h"
 #include "progression/user_data.h"
 #include "tests/progression/user_data_fixture.h"
 

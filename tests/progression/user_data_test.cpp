@@ -5,7 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "host/log.h"
+#include "platform/log.h"
 #include "tests/progression/user_data_fixture.h"
 
 namespace {

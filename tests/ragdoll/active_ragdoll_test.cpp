@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/log.h"
+#include "platform/log.h"
 #include "tests/ragdoll/ragdoll_fixture.h"
 
 namespace drawfight {

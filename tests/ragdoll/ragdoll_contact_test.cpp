@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "host/rigidbody_event.h"
+#include "engine/physics/rigidbody_event.h"
 #include "tests/ragdoll/ragdoll_fixture.h"
 
 namespace drawfight {

@@ -7,9 +7,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "host/context.h"
-#include "host/physics_scene.h"
-#include "host/scene_render.h"
+#include "engine/core/context.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/render/scene_render.h"
 #include "progression/user_data.h"
 #include "ragdoll/RagdollSandbox.h"
 

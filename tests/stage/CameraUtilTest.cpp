@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "host/component_registry.h"
+#include "engine/core/component_registry.h"
 #include "stage/CameraUtil.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "stroke/InputManager.h"
+#include "input/InputManager.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "frame/records/Data.h"
-#include "host/log.h"
+#include "records/Data.h"
+#include "platform/log.h"
 #include "tests/support/SteppingFixture.h"
 
 namespace drawfight {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/context.h"
-#include "host/frame_loop.h"
+#include "engine/core/context.h"
+#include "engine/core/frame_loop.h"
 
 namespace drawfight {
 namespace {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "host/instantiate.h"
-#include "host/log.h"
-#include "host/ui.h"
-#include "stroke/StrokeComponents.h"
+#include "engine/core/instantiate.h"
+#include "platform/log.h"
+#include "engine/ui/ui.h"
+#include "input/StrokeComponents.h"
 #include "tests/stroke/StandInFighter.h"
 
 namespace drawfight {

@@ -7,7 +7,7 @@
 #include <limits>
 #include <set>
 
-#include "host/log.h"
+#include "platform/log.h"
 #include "progression/master_data.h"
 #include "stroke/SkillLibrary.h"
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "host/avatar.h"
-#include "host/context.h"
-#include "host/humanoid.h"
+#include "engine/anim/avatar.h"
+#include "engine/core/context.h"
+#include "engine/anim/humanoid.h"
 #include "stroke/ScreenView.h"
 
 namespace drawfight::testing {

@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
-#include "host/log.h"
+#include "platform/log.h"
 #include "stroke/SkillLibrary.h"
 
 namespace drawfight {

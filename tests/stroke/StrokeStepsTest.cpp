@@ -2,7 +2,7 @@
 // the frame loop's pointer queue to the input manager, the level's update
 // runs the stroke steps and the skill turn's recognition, and after the
 // frame the markers follow the bones and the one-frame flags are cleared.
-#include "stroke/StrokeSteps.h"
+#include "input/StrokeSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +10,16 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
-#include "frame/records/Data.h"
-#include "host/instantiate.h"
-#include "host/line_renderer.h"
-#include "host/log.h"
-#include "host/ui.h"
-#include "host/scene_render.h"
-#include "stroke/InputManager.h"
+#include "records/Data.h"
+#include "engine/core/instantiate.h"
+#include "engine/render/line_renderer.h"
+#include "platform/log.h"
+#include "engine/ui/ui.h"
+#include "engine/render/scene_render.h"
+#include "input/InputManager.h"
 #include "stroke/InputScript.h"
 #include "stroke/PlayerSkillUi.h"
-#include "stroke/StrokeComponents.h"
+#include "input/StrokeComponents.h"
 #include "stroke/StrokeLine.h"
 #include "stroke/StrokeScript.h"
 #include "stroke/HumanStrokeGenerator.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh data folder as the current storage while it lives, so that game
 // records (which load the save file) start from a new user quietly.
-#include "host/storage.h"
+#include "engine/core/storage.h"
 #include "tests/support/SteppingFixture.h"
 
 namespace testing_support {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "host/context.h"
-#include "host/frame_loop.h"
+#include "engine/core/context.h"
+#include "engine/core/frame_loop.h"
 
 namespace testing_support {
 

@@ -8,11 +8,11 @@
 #include <filesystem>
 
 #include "frame/Level.h"
-#include "host/frame_loop.h"
-#include "host/gl/gl_renderer.h"
-#include "host/screen.h"
-#include "host/sdl/sdl_window.h"
-#include "host/ui.h"
+#include "engine/core/frame_loop.h"
+#include "platform/gl/gl_renderer.h"
+#include "engine/render/screen.h"
+#include "platform/sdl/sdl_window.h"
+#include "engine/ui/ui.h"
 #include "stage/CameraManager.h"
 #include "stage/StagePreview.h"
 #include "stage/StageRig.h"

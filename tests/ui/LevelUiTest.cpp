@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/log.h"
-#include "host/screen.h"
-#include "host/ui_routines.h"
+#include "platform/log.h"
+#include "engine/render/screen.h"
+#include "engine/ui/routines.h"
 #include "progression/skill_master.h"
 #include "tests/ui/UiFixture.h"
 #include "frame/LevelUtil.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/log.h"
+#include "platform/log.h"
 #include "tests/support/SteppingFixture.h"
 #include "util/ArrayExtension.h"
 #include "util/MathUtil.h"

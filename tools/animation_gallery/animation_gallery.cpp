@@ -13,20 +13,20 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "host/animator_component.h"
-#include "host/context.h"
-#include "host/format.h"
-#include "host/frame_loop.h"
-#include "host/humanoid_figure.h"
-#include "host/gl/gl_renderer.h"
-#include "host/image.h"
-#include "host/log.h"
-#include "host/mesh_renderer.h"
-#include "host/render_settings.h"
-#include "host/scene_camera.h"
-#include "host/scene_render.h"
-#include "host/screen.h"
-#include "host/sdl/sdl_window.h"
+#include "engine/anim/animator_component.h"
+#include "engine/core/context.h"
+#include "platform/format.h"
+#include "engine/core/frame_loop.h"
+#include "engine/render/humanoid_figure.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/image.h"
+#include "platform/log.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/scene_camera.h"
+#include "engine/render/scene_render.h"
+#include "engine/render/screen.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include <stb/stb_image_write.h>
 #include <stb/stb_easy_font.h>
 
-#include "host/animation.h"
-#include "host/format.h"
-#include "host/log.h"
-#include "host/text.h"
+#include "engine/anim/animation.h"
+#include "platform/format.h"
+#include "platform/log.h"
+#include "platform/media/text.h"
 
 namespace {
 

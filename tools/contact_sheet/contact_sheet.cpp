@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/image.h"
+#include "platform/image.h"
 
 int main(int argc, char** argv) {
   if (argc < 5) {

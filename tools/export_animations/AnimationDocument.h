@@ -7,7 +7,7 @@
 // glTF's axes are the fighter's own: +y up, facing +z, its left at +x.
 #include <tiny_gltf.h>
 
-#include "host/animation.h"
+#include "engine/anim/animation.h"
 
 namespace animation_export {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "host/format.h"
-#include "host/log.h"
+#include "platform/format.h"
+#include "platform/log.h"
 #include "tools/export_animations/AnimationDocument.h"
 
 int main(int argc, char** argv) {

@@ -9,7 +9,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
-#include "host/humanoid.h"
+#include "engine/anim/humanoid.h"
 
 namespace tools {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "host/resources.h"
+#include "engine/core/resources.h"
 
 namespace tools {
 

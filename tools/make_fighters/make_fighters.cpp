@@ -15,17 +15,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frame/records/LayerData.h"
-#include "host/animator_component.h"
-#include "host/collider.h"
-#include "host/configurable_joint.h"
-#include "host/context.h"
-#include "host/humanoid.h"
-#include "host/instantiate.h"
-#include "host/log.h"
-#include "host/physics_scene.h"
-#include "host/rigidbody.h"
-#include "host/scene_render.h"
+#include "records/LayerData.h"
+#include "engine/anim/animator_component.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/configurable_joint.h"
+#include "engine/core/context.h"
+#include "engine/anim/humanoid.h"
+#include "engine/core/instantiate.h"
+#include "platform/log.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/scene_render.h"
 #include "ragdoll/ActiveRagdoll.h"
 #include "tools/make_fighters/PuppetLayout.h"
 

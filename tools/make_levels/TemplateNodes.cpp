@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/component_registry.h"
+#include "engine/core/component_registry.h"
 
 namespace levels {
 

@@ -13,7 +13,7 @@
 #include "LevelPlan.h"
 #include "Props.h"
 #include "Stages.h"
-#include "host/image.h"
+#include "platform/image.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "host/image.h"
+#include "platform/image.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "host/image.h"
+#include "platform/image.h"
 
 namespace {
 

@@ -1,0 +1,35 @@
+#pragma once
+// Device and application services: focus, language, version and product
+// name, opening a web page and network reachability. The state lives per
+// context (tests set it); the system calls are in platform/system.h.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+#include "platform/system.h"
+
+namespace host {
+
+class HostContext;
+
+struct Device {
+  std::string productName = "drawfight";
+  std::string version = ApplicationVersion();
+  /// Device language as an IETF tag ("zh-CN", "ja-JP", "en-US"); filled by the program.
+  std::string language = "zh-CN";
+  bool focused = true;
+  /// Called when the window loses (false) or regains (true) focus: sound pauses, clocks resume.
+  std::vector<std::function<void(bool focused)>> focusListeners;
+  /// Tests and the debug menu force reachability; nullopt asks the system.
+  std::optional<bool> networkOverride;
+
+  static Device& Of(HostContext& context);
+  static Device& Current();
+};
+
+/// Records a focus change and tells the listeners (only when it changed).
+void NotifyFocus(HostContext& context, bool focused);
+
+/// True when a network interface other than loopback is up and running (or the override says so).
+bool NetworkReachable(HostContext& context);
+}  // namespace host

@@ -1,0 +1,13 @@
+#include "input/StrokeComponents.h"
+
+#include "input/InputManager.h"
+#include "stroke/PlayerSkillUi.h"
+
+namespace drawfight {
+
+void RegisterStrokeComponents(host::ComponentRegistry& registry) {
+  InputManager::Register(registry);
+  PlayerSkillUi::Register(registry);
+}
+
+}  // namespace drawfight

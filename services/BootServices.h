@@ -1,0 +1,49 @@
+#pragma once
+// What boot and the level loop ask of the platform services: test groups,
+// ad readiness and the interstitial break, the banner switch, network
+// reachability, level analytics, sound and vibration. The service layer
+// implements it; LocalServices stands in (no network service, no ads shown).
+#include <functional>
+#include <string_view>
+
+#include "records/Data.h"
+#include "engine/core/routine.h"
+#include "progression/test_group_values.h"
+
+namespace drawfight {
+
+class BootServices {
+ public:
+  virtual ~BootServices() = default;
+
+  /// Starts the services with the user's test entries. `onTestGroupAssign`
+  /// is called synchronously, with the drawn values, when the device has not
+  /// been given its test groups yet.
+  using TestGroupCallback = std::function<void(const progression::TestGroupValues&)>;
+  virtual void ManualStart(Data& data, const TestGroupCallback& onTestGroupAssign) = 0;
+
+  virtual bool InterstitialReady() const = 0;
+  virtual bool RewardedReady() const = 0;
+  virtual void LoadRewarded() = 0;
+  /// The banner switch of the ad wrapper.
+  virtual bool BannerEnabled() const = 0;
+  virtual void SetBannerEnabled(bool enabled) = 0;
+  /// Shows an interstitial; ends when it has been closed.
+  virtual host::Routine CoShowInterstitial() = 0;
+  virtual void OnInterstitialAdEnd() = 0;
+
+  /// False only when the platform reports no network connection at all.
+  virtual bool NetworkReachable() const = 0;
+
+  /// Level analytics.
+  virtual void OnLevelStart(Data& data, bool analytics) = 0;
+  virtual void OnLevelEnd(Data& data, bool analytics) = 0;
+  virtual void OnLevelFail(Data& data, bool analytics) = 0;
+
+  /// A sound effect by name ("Damage", "ClearLevel", "FailLevel").
+  virtual void PlaySe(std::string_view name) = 0;
+  /// A weak vibration.
+  virtual void VibrateWeak() = 0;
+};
+
+}  // namespace drawfight

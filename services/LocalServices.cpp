@@ -1,0 +1,7 @@
+#include "services/LocalServices.h"
+
+namespace drawfight {
+
+host::Routine LocalServices::CoShowInterstitial() { co_return; }
+
+}  // namespace drawfight

@@ -1,0 +1,39 @@
+#pragma once
+// The services stand-in: no test groups are drawn, no ad is ever ready (an
+// interstitial break ends at once), the network is always reachable, sound
+// and vibration are counted but not played, level analytics are counted.
+#include "services/BootServices.h"
+
+namespace drawfight {
+
+class LocalServices final : public BootServices {
+ public:
+  void ManualStart(Data&, const TestGroupCallback&) override {}
+  bool InterstitialReady() const override { return interstitialReady; }
+  bool RewardedReady() const override { return rewardedReady; }
+  void LoadRewarded() override { ++rewardedLoads; }
+  bool BannerEnabled() const override { return bannerEnabled; }
+  void SetBannerEnabled(bool enabled) override { bannerEnabled = enabled; }
+  host::Routine CoShowInterstitial() override;
+  void OnInterstitialAdEnd() override { ++interstitialsShown; }
+  bool NetworkReachable() const override { return networkReachable; }
+  void OnLevelStart(Data&, bool) override { ++levelStarts; }
+  void OnLevelEnd(Data&, bool) override { ++levelEnds; }
+  void OnLevelFail(Data&, bool) override { ++levelFails; }
+  void PlaySe(std::string_view) override { ++soundsPlayed; }
+  void VibrateWeak() override { ++vibrations; }
+
+  bool interstitialReady = false;
+  bool rewardedReady = false;
+  bool bannerEnabled = false;
+  bool networkReachable = true;
+  int rewardedLoads = 0;
+  int interstitialsShown = 0;
+  int levelStarts = 0;
+  int levelEnds = 0;
+  int levelFails = 0;
+  int soundsPlayed = 0;
+  int vibrations = 0;
+};
+
+}  // namespace drawfight
