@@ -13,6 +13,7 @@
 #include "platform/gl/gl_program.h"
 #include "platform/gl/gl_shaders.h"
 #include "platform/log.h"
+#include "platform/slot_pool.h"
 
 namespace host::gl {
 namespace {
@@ -20,9 +21,8 @@ namespace {
 constexpr int kVertexFloats = 12;   // position 3, normal 3, uv 2, colour 4
 constexpr int kOverlayFloats = 8;   // position 2, uv 2, colour 4
 
-struct MeshSlot {
-  std::uint32_t generation = 1;
-  bool alive = false;
+/// What a mesh handle names.
+struct GlMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   GLsizeiptr vertexBytes = 0, indexBytes = 0;  // buffer capacities
@@ -30,9 +30,8 @@ struct MeshSlot {
   glm::vec3 centre{0.0f};  // of the bounds, for sorting transparent items
 };
 
-struct TextureSlot {
-  std::uint32_t generation = 1;
-  bool alive = false;
+/// What a texture handle names.
+struct GlTexture {
   GLuint texture = 0;
   bool mipmaps = false;
   GLuint framebuffer = 0;   // render textures only
@@ -84,15 +83,15 @@ class GlRenderer final : public Renderer {
   RenderStats LastStats() const override { return stats_; }
 
  private:
-  MeshSlot* FindMesh(MeshHandle handle);
-  TextureSlot* FindTexture(TextureHandle handle);
-  const TextureSlot* FindTexture(TextureHandle handle) const;
-  void Upload(MeshSlot& slot, const Mesh& mesh);
+  GlMesh* FindMesh(MeshHandle handle);
+  GlTexture* FindTexture(TextureHandle handle);
+  const GlTexture* FindTexture(TextureHandle handle) const;
+  void Upload(GlMesh& slot, const Mesh& mesh);
   void EnsureShadowMap(int size);
   glm::mat4 LightViewProjection(const DirectionalLight& light) const;
   void ShadowPass(const RenderFrame& frame, const glm::mat4& lightViewProjection);
   void CameraPass(const RenderFrame& frame, const Camera& camera, const glm::mat4& lightViewProjection);
-  void DrawItem(const host::DrawItem& item, MeshSlot& mesh);
+  void DrawItem(const host::DrawItem& item, GlMesh& mesh);
   void OverlayPass(const std::vector<OverlayItem>& overlay);
   GLuint TextureOrWhite(TextureHandle handle);
   GLuint ScreenFramebuffer();
@@ -110,8 +109,8 @@ class GlRenderer final : public Renderer {
   int targetSamples_ = 0;
   int samples_ = 1;
   int maxSamples_ = 1;
-  std::vector<MeshSlot> meshes_;
-  std::vector<TextureSlot> textures_;
+  SlotPool<GlMesh> meshes_;
+  SlotPool<GlTexture> textures_;
   GlProgram surface_, shadow_, overlay_;
   SurfaceUniforms su_{};
   GLint shadowModel_ = -1, shadowLightViewProjection_ = -1, overlayScreenSize_ = -1;
@@ -127,14 +126,16 @@ class GlRenderer final : public Renderer {
 };
 
 GlRenderer::~GlRenderer() {
-  for (MeshSlot& slot : meshes_) {
-    if (!slot.alive) continue;
+  for (auto& entry : meshes_.slots) {
+    if (!entry.alive) continue;
+    GlMesh& slot = entry.value;
     glDeleteVertexArrays(1, &slot.vao);
     glDeleteBuffers(1, &slot.vbo);
     glDeleteBuffers(1, &slot.ibo);
   }
-  for (TextureSlot& slot : textures_) {
-    if (!slot.alive) continue;
+  for (auto& entry : textures_.slots) {
+    if (!entry.alive) continue;
+    GlTexture& slot = entry.value;
     glDeleteTextures(1, &slot.texture);
     if (slot.framebuffer) glDeleteFramebuffers(1, &slot.framebuffer);
     if (slot.depthBuffer) glDeleteRenderbuffers(1, &slot.depthBuffer);
@@ -278,23 +279,13 @@ bool GlRenderer::Initialize() {
   return glGetError() == GL_NO_ERROR;
 }
 
-MeshSlot* GlRenderer::FindMesh(MeshHandle handle) {
-  if (!handle.Valid() || handle.index >= meshes_.size()) return nullptr;
-  MeshSlot& slot = meshes_[handle.index];
-  return slot.alive && slot.generation == handle.generation ? &slot : nullptr;
-}
+GlMesh* GlRenderer::FindMesh(MeshHandle handle) { return meshes_.Get(handle); }
 
-TextureSlot* GlRenderer::FindTexture(TextureHandle handle) {
-  if (!handle.Valid() || handle.index >= textures_.size()) return nullptr;
-  TextureSlot& slot = textures_[handle.index];
-  return slot.alive && slot.generation == handle.generation ? &slot : nullptr;
-}
+GlTexture* GlRenderer::FindTexture(TextureHandle handle) { return textures_.Get(handle); }
 
-const TextureSlot* GlRenderer::FindTexture(TextureHandle handle) const {
-  return const_cast<GlRenderer*>(this)->FindTexture(handle);
-}
+const GlTexture* GlRenderer::FindTexture(TextureHandle handle) const { return textures_.Get(handle); }
 
-void GlRenderer::Upload(MeshSlot& slot, const Mesh& mesh) {
+void GlRenderer::Upload(GlMesh& slot, const Mesh& mesh) {
   const std::size_t n = mesh.positions.size();
   scratch_.resize(n * kVertexFloats);
   glm::vec3 lo(0.0f), hi(0.0f);
@@ -341,11 +332,8 @@ MeshHandle GlRenderer::CreateMesh(const Mesh& mesh, MeshUsage usage) {
     Log::Error("[GlRenderer.CreateMesh] mesh streams disagree or an index is out of range");
     return {};
   }
-  std::uint32_t index = 0;
-  while (index < meshes_.size() && meshes_[index].alive) ++index;
-  if (index == meshes_.size()) meshes_.emplace_back();
-  MeshSlot& slot = meshes_[index];
-  slot.alive = true;
+  const std::uint32_t index = meshes_.Allocate();
+  GlMesh& slot = meshes_.slots[index].value;
   slot.usage = usage;
   slot.vertexBytes = slot.indexBytes = 0;
   glGenVertexArrays(1, &slot.vao);
@@ -364,11 +352,11 @@ MeshHandle GlRenderer::CreateMesh(const Mesh& mesh, MeshUsage usage) {
   }
   glBindVertexArray(0);
   Upload(slot, mesh);
-  return {index, slot.generation};
+  return meshes_.HandleOf<MeshHandle>(index);
 }
 
 bool GlRenderer::UpdateMesh(MeshHandle handle, const Mesh& mesh) {
-  MeshSlot* slot = FindMesh(handle);
+  GlMesh* slot = FindMesh(handle);
   if (slot == nullptr) return false;
   if (!mesh.Valid()) {
     Log::Error("[GlRenderer.UpdateMesh] mesh streams disagree or an index is out of range");
@@ -379,14 +367,12 @@ bool GlRenderer::UpdateMesh(MeshHandle handle, const Mesh& mesh) {
 }
 
 void GlRenderer::DestroyMesh(MeshHandle handle) {
-  MeshSlot* slot = FindMesh(handle);
+  GlMesh* slot = FindMesh(handle);
   if (slot == nullptr) return;
   glDeleteVertexArrays(1, &slot->vao);
   glDeleteBuffers(1, &slot->vbo);
   glDeleteBuffers(1, &slot->ibo);
-  const std::uint32_t next = slot->generation + 1;
-  *slot = MeshSlot{};
-  slot->generation = next == 0 ? 1 : next;
+  meshes_.Free(handle.index);
 }
 
 TextureHandle GlRenderer::CreateTexture(const Image& image, bool repeat, bool mipmaps) {
@@ -394,11 +380,8 @@ TextureHandle GlRenderer::CreateTexture(const Image& image, bool repeat, bool mi
     Log::Error("[GlRenderer.CreateTexture] empty or inconsistent image");
     return {};
   }
-  std::uint32_t index = 0;
-  while (index < textures_.size() && textures_[index].alive) ++index;
-  if (index == textures_.size()) textures_.emplace_back();
-  TextureSlot& slot = textures_[index];
-  slot.alive = true;
+  const std::uint32_t index = textures_.Allocate();
+  GlTexture& slot = textures_.slots[index].value;
   slot.mipmaps = mipmaps;
   glGenTextures(1, &slot.texture);
   glBindTexture(GL_TEXTURE_2D, slot.texture);
@@ -407,13 +390,13 @@ TextureHandle GlRenderer::CreateTexture(const Image& image, bool repeat, bool mi
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  const TextureHandle handle{index, slot.generation};
+  const TextureHandle handle = textures_.HandleOf<TextureHandle>(index);
   UpdateTexture(handle, image);
   return handle;
 }
 
 bool GlRenderer::UpdateTexture(TextureHandle handle, const Image& image) {
-  TextureSlot* slot = FindTexture(handle);
+  GlTexture* slot = FindTexture(handle);
   if (slot == nullptr || slot->framebuffer != 0) return false;
   if (image.Empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) return false;
   const std::vector<std::uint8_t> rows = FlipRows(image);
@@ -434,11 +417,8 @@ TextureHandle GlRenderer::CreateRenderTexture(int width, int height) {
     Log::Error(Format("[GlRenderer.CreateRenderTexture] bad size {0}x{1}", width, height));
     return {};
   }
-  std::uint32_t index = 0;
-  while (index < textures_.size() && textures_[index].alive) ++index;
-  if (index == textures_.size()) textures_.emplace_back();
-  TextureSlot& slot = textures_[index];
-  slot.alive = true;
+  const std::uint32_t index = textures_.Allocate();
+  GlTexture& slot = textures_.slots[index].value;
   slot.size = {width, height};
   glGenTextures(1, &slot.texture);
   glBindTexture(GL_TEXTURE_2D, slot.texture);
@@ -456,7 +436,7 @@ TextureHandle GlRenderer::CreateRenderTexture(int width, int height) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, slot.depthBuffer);
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  const TextureHandle handle{index, slot.generation};
+  const TextureHandle handle = textures_.HandleOf<TextureHandle>(index);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
     Log::Error(Format("[GlRenderer.CreateRenderTexture] framebuffer incomplete ({0})", static_cast<int>(status)));
     DestroyTexture(handle);
@@ -466,23 +446,21 @@ TextureHandle GlRenderer::CreateRenderTexture(int width, int height) {
 }
 
 void GlRenderer::DestroyTexture(TextureHandle handle) {
-  TextureSlot* slot = FindTexture(handle);
+  GlTexture* slot = FindTexture(handle);
   if (slot == nullptr) return;
   glDeleteTextures(1, &slot->texture);
   if (slot->framebuffer) glDeleteFramebuffers(1, &slot->framebuffer);
   if (slot->depthBuffer) glDeleteRenderbuffers(1, &slot->depthBuffer);
-  const std::uint32_t next = slot->generation + 1;
-  *slot = TextureSlot{};
-  slot->generation = next == 0 ? 1 : next;
+  textures_.Free(handle.index);
 }
 
 glm::ivec2 GlRenderer::TextureSize(TextureHandle handle) const {
-  const TextureSlot* slot = FindTexture(handle);
+  const GlTexture* slot = FindTexture(handle);
   return slot ? slot->size : glm::ivec2(0);
 }
 
 GLuint GlRenderer::TextureOrWhite(TextureHandle handle) {
-  TextureSlot* slot = FindTexture(handle);
+  GlTexture* slot = FindTexture(handle);
   return slot ? slot->texture : white_;
 }
 
@@ -544,7 +522,7 @@ void GlRenderer::ShadowPass(const RenderFrame& frame, const glm::mat4& lightView
   glUniformMatrix4fv(shadowLightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
   for (const host::DrawItem& item : frame.items) {
     if (!item.castShadows || item.material.transparent) continue;
-    MeshSlot* mesh = FindMesh(item.mesh);
+    GlMesh* mesh = FindMesh(item.mesh);
     if (mesh == nullptr || mesh->indexCount == 0) continue;
     glUniformMatrix4fv(shadowModel_, 1, GL_FALSE, glm::value_ptr(item.model));
     glBindVertexArray(mesh->vao);
@@ -555,7 +533,7 @@ void GlRenderer::ShadowPass(const RenderFrame& frame, const glm::mat4& lightView
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::DrawItem(const host::DrawItem& item, MeshSlot& mesh) {
+void GlRenderer::DrawItem(const host::DrawItem& item, GlMesh& mesh) {
   const Material& m = item.material;
   glUniformMatrix4fv(su_.model, 1, GL_FALSE, glm::value_ptr(item.model));
   const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
@@ -584,7 +562,7 @@ void GlRenderer::CameraPass(const RenderFrame& frame, const Camera& camera, cons
   glm::ivec2 targetSize = screenSize_;
   GLuint framebuffer = ScreenFramebuffer();
   if (camera.target.Valid()) {
-    TextureSlot* target = FindTexture(camera.target);
+    GlTexture* target = FindTexture(camera.target);
     if (target == nullptr || target->framebuffer == 0) return;  // a stale or plain texture: nothing to draw into
     framebuffer = target->framebuffer;
     targetSize = target->size;
@@ -640,7 +618,7 @@ void GlRenderer::CameraPass(const RenderFrame& frame, const Camera& camera, cons
   transparent_.clear();
   for (const host::DrawItem& item : frame.items) {
     if (!camera.SeesLayer(item.layer)) continue;
-    MeshSlot* mesh = FindMesh(item.mesh);
+    GlMesh* mesh = FindMesh(item.mesh);
     if (mesh == nullptr || mesh->indexCount == 0) continue;
     if (item.material.transparent) {
       transparent_.push_back(&item);
@@ -778,7 +756,7 @@ Image GlRenderer::ReadPixels(TextureHandle target) {
   glm::ivec2 size = outputSize_;
   GLuint framebuffer = 0;
   if (target.Valid()) {
-    TextureSlot* slot = FindTexture(target);
+    GlTexture* slot = FindTexture(target);
     if (slot == nullptr || slot->framebuffer == 0) return {};
     framebuffer = slot->framebuffer;
     size = slot->size;
