@@ -22,7 +22,9 @@ class LevelStageCar : public LevelStageVehicle {
   std::vector<host::Ref<host::SceneObject>> _wheels;
 
  protected:
-  host::Routine CoAction(Data& data) override;
+  VehicleRun Run() const override;
+  /// Turns the wheels.
+  void Drove(float seconds) override;
 };
 
 }  // namespace drawfight

@@ -15,7 +15,7 @@ class LevelStageTrain : public LevelStageVehicle {
   static constexpr float kMinWait = 3.f, kMaxWait = 5.f;
 
  protected:
-  host::Routine CoAction(Data& data) override;
+  VehicleRun Run() const override;
 };
 
 }  // namespace drawfight

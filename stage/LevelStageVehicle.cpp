@@ -1,8 +1,12 @@
 #include "stage/LevelStageVehicle.h"
 
+#include <cmath>
+
 #include "engine/core/context.h"
+#include "records/Data.h"
 #include "stage/LiveRecord.h"
 #include "util/SceneObjectExtension.h"
+#include "util/TimeUtil.h"
 
 namespace drawfight {
 
@@ -24,6 +28,38 @@ void LevelStageVehicle::StartLevel(Data& data) {
 
 void LevelStageVehicle::Update() {
   if (action_ && IsLiveRecord(record_)) action_->MoveNext();
+}
+
+host::Routine LevelStageVehicle::CoAction(Data& data) {
+  const VehicleRun run = Run();
+  if (run.hiddenOnStartScreen)
+    if (host::SceneObject* root = _root.Get()) root->SetActive(false);
+  while (data.level.tutorial) co_yield nullptr;
+  while (true) {
+    if (host::SceneObject* root = _root.Get()) root->SetActive(false);
+    host::Routine firstWait = CoWaitRandom(run.minWait, run.maxWait);
+    co_yield std::move(firstWait);
+
+    host::SceneObject* root = _root.Get();
+    if (!root) co_return;
+    root->SetLocalPosition(glm::vec3(0.f));
+    root->SetActive(true);
+    const glm::vec3 start = root->Position();
+    glm::vec3 offset(0.f);
+    while ((root = _root.Get()) && std::abs(root->LocalPosition().z) <= run.runLength) {
+      const float dt = util::TimeUtil::DeltaTime();
+      glm::vec3 step(0.f);
+      step[run.axis] = -run.speed * dt;
+      offset += step;
+      Move(start + offset);
+      Drove(dt);
+      co_yield nullptr;
+    }
+    if (run.hiddenAfterRun)
+      if ((root = _root.Get())) root->SetActive(false);
+    host::Routine secondWait = CoWaitRandom(run.minWait, run.maxWait);
+    co_yield std::move(secondWait);
+  }
 }
 
 void LevelStageVehicle::Move(const glm::vec3& world) {

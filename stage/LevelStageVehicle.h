@@ -1,7 +1,10 @@
 #pragma once
 // What the car and the train share: a "Root" child (the vehicle's body,
-// usually with a kinematic rigid body) that a routine moves level after
-// level, stepped once per frame while the game record it started on is live.
+// usually with a kinematic rigid body) that one routine drives run after run
+// through the level, stepped once per frame while the game record it started
+// on is live. Each run: hidden for a random wait, shown at the run's start,
+// driven along one world axis until it has come the run's length (measured
+// along its parent's local Z), then a second random wait.
 #include <memory>
 
 #include "engine/physics/physics_components.h"
@@ -10,6 +13,16 @@
 #include "util/ManualCoroutine.h"
 
 namespace drawfight {
+
+/// How a vehicle runs.
+struct VehicleRun {
+  float speed;          ///< world units per second
+  float runLength;      ///< local-Z travel of one run
+  int axis;             ///< the world axis it drives along, towards negative (0 x, 2 z)
+  float minWait, maxWait;  ///< seconds, scaled
+  bool hiddenOnStartScreen;  ///< else it waits where the template put it
+  bool hiddenAfterRun;       ///< else it stays shown at the end of its run
+};
 
 class LevelStageVehicle : public LevelStageItem {
  public:
@@ -25,13 +38,18 @@ class LevelStageVehicle : public LevelStageItem {
   bool Running() const { return static_cast<bool>(action_); }
 
  protected:
-  /// The vehicle's whole behaviour, from the level start on.
-  virtual host::Routine CoAction(Data& data) = 0;
+  /// How this vehicle runs.
+  virtual VehicleRun Run() const = 0;
+  /// Called each frame it drives, after it moved `seconds` worth.
+  virtual void Drove(float seconds) { (void)seconds; }
   /// Puts the root at `world`: through its body when it has one (so it
   /// pushes what it meets), else by placing the object.
   void Move(const glm::vec3& world);
 
  private:
+  /// The vehicle's whole behaviour, from the level start on.
+  host::Routine CoAction(Data& data);
+
   std::unique_ptr<util::ManualCoroutine> action_;
   const Data* record_ = nullptr;  // the record the action reads
 };
