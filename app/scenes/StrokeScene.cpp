@@ -11,7 +11,7 @@
 #include "app/DeveloperScenes.h"
 #include "app/scenes/SceneShapes.h"
 #include "records/Data.h"
-#include "engine/anim/avatar.h"
+#include "engine/anim/humanoid_skeleton.h"
 #include "platform/format.h"
 #include "engine/core/instantiate.h"
 #include "engine/render/scene_render.h"
@@ -61,24 +61,8 @@ host::HumanoidAvatar& BuildFighter(host::Scene& scene) {
   SceneObject& root = scene.CreateObject("Fighter");
   root.SetPosition(kFighterFeet);
   root.SetRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));
-  auto& avatar = root.AddComponent<host::HumanoidAvatar>();
-  avatar.bones.assign(host::kHumanBoneCount, "");
-  std::vector<SceneObject*> objects(host::kHumanBoneCount, nullptr);
-  // Bones are made after their parents, whatever the table's order.
-  std::function<SceneObject*(host::HumanBone)> make = [&](host::HumanBone bone) -> SceneObject* {
-    const int id = static_cast<int>(bone);
-    if (objects[id]) return objects[id];
-    const host::HumanBoneInfo& info = host::HumanBoneInfoOf(bone);
-    const bool isRoot = info.parent == host::HumanBone::LastBone;
-    SceneObject* parent = isRoot ? &root : make(info.parent);
-    SceneObject& object = parent->CreateChild(std::string(info.name));
-    object.SetLocalPosition(glm::vec3(info.restX, info.restY, info.restZ));
-    objects[id] = &object;
-    avatar.bones[id] =
-        isRoot ? std::string(info.name) : avatar.bones[static_cast<int>(info.parent)] + "/" + std::string(info.name);
-    return &object;
-  };
-  for (const host::HumanBoneInfo& info : host::kHumanBones) make(info.bone);
+  std::vector<SceneObject*> objects;
+  host::HumanoidAvatar& avatar = host::BuildHumanoidSkeleton(root, &objects);
   Stance(objects);
   for (const host::HumanBoneInfo& info : host::kHumanBones) {
     SceneObject& joint = Shape(scene.CreateObject("Joint"), "Ball", "Sphere", glm::vec3(0.f), glm::vec3(0.16f),

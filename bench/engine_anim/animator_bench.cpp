@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/anim/animator_component.h"
+#include "engine/anim/humanoid_skeleton.h"
 #include "engine/core/context.h"
 
 namespace {
@@ -22,24 +23,7 @@ const char* const kStates[] = {"Idle", "走る", "ためパンチ", "連続パ�
 host::AnimatorComponent& BuildFighter(host::Scene& scene, int index) {
   host::SceneObject& root = scene.CreateObject("Fighter" + std::to_string(index));
   host::SceneObject& body = root.CreateChild("VirtualBody");
-  std::vector<host::SceneObject*> objects(host::kHumanBoneCount, nullptr);
-  std::vector<std::string> paths(host::kHumanBoneCount);
-  // Parents first: repeat until every bone has found its parent.
-  for (int placed = 0; placed < host::kHumanBoneCount;) {
-    for (const auto& info : host::kHumanBones) {
-      const int id = static_cast<int>(info.bone);
-      if (objects[id]) continue;
-      const bool isRoot = info.parent == host::HumanBone::LastBone;
-      host::SceneObject* parent = isRoot ? &body : objects[static_cast<int>(info.parent)];
-      if (!parent) continue;
-      objects[id] = &parent->CreateChild(std::string(info.name));
-      objects[id]->SetLocalPosition({info.restX, info.restY, info.restZ});
-      paths[id] = isRoot ? std::string(info.name) : paths[static_cast<int>(info.parent)] + "/" + std::string(info.name);
-      ++placed;
-    }
-  }
-  auto& avatar = body.AddComponent<host::HumanoidAvatar>();
-  avatar.bones = paths;
+  auto& avatar = host::BuildHumanoidSkeleton(body);
   auto& animator = body.AddComponent<host::AnimatorComponent>();
   animator.SetAvatar(&avatar);
   animator.SetController("Skills/SkillAnimator");

@@ -8,6 +8,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/anim/humanoid.h"
+#include "engine/anim/humanoid_skeleton.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace host {
@@ -51,23 +52,10 @@ void AddLimb(SceneObject& parent, const HumanBoneInfo& info, const HumanoidFigur
 AnimatorComponent& BuildHumanoidFigure(SceneObject& parent, const std::string& controller,
                                        const HumanoidFigureLook& look) {
   SceneObject& body = parent.CreateChild("Body");
-  std::vector<SceneObject*> objects(kHumanBoneCount, nullptr);
-  std::vector<std::string> paths(kHumanBoneCount);
-  // The table lists some children before their parents: place parents first.
-  for (int placed = 0; placed < kHumanBoneCount;) {
-    for (const auto& info : kHumanBones) {
-      const int id = static_cast<int>(info.bone);
-      if (objects[id]) continue;
-      const bool isRoot = info.parent == HumanBone::LastBone;
-      SceneObject* jointParent = isRoot ? &body : objects[static_cast<int>(info.parent)];
-      if (!jointParent) continue;
-      objects[id] = &jointParent->CreateChild(std::string(info.name));
-      objects[id]->SetLocalPosition({info.restX, info.restY, info.restZ});
-      paths[id] = isRoot ? std::string(info.name) : paths[static_cast<int>(info.parent)] + "/" + std::string(info.name);
-      ++placed;
-      if (!isRoot) AddLimb(*jointParent, info, look);
-    }
-  }
+  std::vector<SceneObject*> objects;
+  HumanoidAvatar& avatar = BuildHumanoidSkeleton(body, &objects);
+  for (const auto& info : kHumanBones)
+    if (info.parent != HumanBone::LastBone) AddLimb(*objects[static_cast<int>(info.parent)], info, look);
   SceneObject& head = *objects[static_cast<int>(HumanBone::Head)];
   const glm::quat none(1, 0, 0, 0);
   AddShape(head, "Sphere", {0.f, 0.11f, 0.f}, none, glm::vec3(0.24f), {0.95f, 0.95f, 0.95f, 1});
@@ -77,8 +65,6 @@ AnimatorComponent& BuildHumanoidFigure(SceneObject& parent, const std::string& c
   AddShape(*objects[static_cast<int>(HumanBone::RightHand)], "Sphere", glm::vec3(0.f), none, glm::vec3(0.12f),
            look.right);
 
-  auto& avatar = body.AddComponent<HumanoidAvatar>();
-  avatar.bones = paths;
   auto& animator = body.AddComponent<AnimatorComponent>();
   animator.SetAvatar(&avatar);
   animator.SetController(controller);
