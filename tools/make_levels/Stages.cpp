@@ -399,6 +399,34 @@ void BuildRooftop(StageBuild& s, const Palette& p, int layout) {
   AddSky(s, p);
 }
 
+/// The light of each hour.
+struct HourLight {
+  TimeOfDay time;
+  const char* sky;
+  const char* fog;
+  float fogDensity;
+  glm::vec3 ambient;
+  glm::vec3 sunColor;
+  float sunIntensity;
+  glm::vec3 sunDirection;  ///< the way the light travels
+  glm::vec4 addColor;      ///< the stage's materials are tinted by it unless it is zero
+  glm::vec4 emissionColor;
+  bool night;              ///< lamps and windows glow
+};
+
+const HourLight kHours[] = {
+    {TimeOfDay::Day, "#8fd3ff", "#c4e8ff", 0.006f, {0.5f, 0.53f, 0.58f}, {1.0f, 0.97f, 0.9f}, 0.66f,
+     {-0.35f, -0.75f, -0.55f}, glm::vec4(0.0f), glm::vec4(0.0f), false},
+    {TimeOfDay::Morning, "#ffd6b0", "#ffe4c8", 0.008f, {0.52f, 0.49f, 0.46f}, {1.0f, 0.9f, 0.76f}, 0.7f,
+     {0.5f, -0.7f, -0.5f}, {0.03f, 0.01f, -0.02f, 0.0f}, glm::vec4(0.0f), false},
+    {TimeOfDay::Sunset, "#ff9c74", "#ffb48c", 0.01f, {0.52f, 0.44f, 0.44f}, {1.0f, 0.8f, 0.62f}, 0.74f,
+     {-0.6f, -0.6f, -0.52f}, {0.02f, -0.03f, -0.06f, 0.0f}, glm::vec4(0.0f), false},
+    {TimeOfDay::Dusk, "#8a80d8", "#a097de", 0.009f, {0.48f, 0.48f, 0.58f}, {0.94f, 0.9f, 1.0f}, 0.68f,
+     {0.45f, -0.7f, -0.55f}, {-0.12f, -0.12f, -0.03f, 0.0f}, glm::vec4(0.0f), true},
+    {TimeOfDay::Night, "#27386c", "#33477f", 0.009f, {0.46f, 0.48f, 0.58f}, {0.86f, 0.9f, 1.0f}, 0.66f,
+     {-0.3f, -0.75f, -0.58f}, {-0.24f, -0.21f, -0.1f, 0.0f}, {0.01f, 0.01f, 0.03f, 0.0f}, true},
+};
+
 }  // namespace
 
 // Light is shared by the stage and the fighters, so it stays near white at
@@ -408,65 +436,22 @@ void BuildRooftop(StageBuild& s, const Palette& p, int layout) {
 // stage's own materials, which darken the scenery at night while the
 // fighters keep their colours and stand out.
 Palette PaletteFor(TimeOfDay time, bool indoors) {
+  const HourLight* found = &kHours[0];
+  for (const HourLight& h : kHours)
+    if (h.time == time) found = &h;
+  const HourLight& hour = *found;
   Palette p;
-  switch (time) {
-    case TimeOfDay::Day:
-      p.sky = Hex("#8fd3ff");
-      p.fog = Hex("#c4e8ff");
-      p.fogDensity = 0.006f;
-      p.ambient = {0.5f, 0.53f, 0.58f};
-      p.sunColor = {1.0f, 0.97f, 0.9f};
-      p.sunIntensity = 0.66f;
-      p.sunDirection = {-0.35f, -0.75f, -0.55f};
-      break;
-    case TimeOfDay::Morning:
-      p.sky = Hex("#ffd6b0");
-      p.fog = Hex("#ffe4c8");
-      p.fogDensity = 0.008f;
-      p.ambient = {0.52f, 0.49f, 0.46f};
-      p.sunColor = {1.0f, 0.9f, 0.76f};
-      p.sunIntensity = 0.7f;
-      p.sunDirection = {0.5f, -0.7f, -0.5f};
-      p.tint = true;
-      p.addColor = {0.03f, 0.01f, -0.02f, 0.0f};
-      break;
-    case TimeOfDay::Sunset:
-      p.sky = Hex("#ff9c74");
-      p.fog = Hex("#ffb48c");
-      p.fogDensity = 0.01f;
-      p.ambient = {0.52f, 0.44f, 0.44f};
-      p.sunColor = {1.0f, 0.8f, 0.62f};
-      p.sunIntensity = 0.74f;
-      p.sunDirection = {-0.6f, -0.6f, -0.52f};
-      p.tint = true;
-      p.addColor = {0.02f, -0.03f, -0.06f, 0.0f};
-      break;
-    case TimeOfDay::Dusk:
-      p.sky = Hex("#8a80d8");
-      p.fog = Hex("#a097de");
-      p.fogDensity = 0.009f;
-      p.ambient = {0.48f, 0.48f, 0.58f};
-      p.sunColor = {0.94f, 0.9f, 1.0f};
-      p.sunIntensity = 0.68f;
-      p.sunDirection = {0.45f, -0.7f, -0.55f};
-      p.tint = true;
-      p.addColor = {-0.12f, -0.12f, -0.03f, 0.0f};
-      p.night = true;
-      break;
-    case TimeOfDay::Night:
-      p.sky = Hex("#27386c");
-      p.fog = Hex("#33477f");
-      p.fogDensity = 0.009f;
-      p.ambient = {0.46f, 0.48f, 0.58f};
-      p.sunColor = {0.86f, 0.9f, 1.0f};
-      p.sunIntensity = 0.66f;
-      p.sunDirection = {-0.3f, -0.75f, -0.58f};
-      p.tint = true;
-      p.addColor = {-0.24f, -0.21f, -0.1f, 0.0f};
-      p.emissionColor = {0.01f, 0.01f, 0.03f, 0.0f};
-      p.night = true;
-      break;
-  }
+  p.sky = Hex(hour.sky);
+  p.fog = Hex(hour.fog);
+  p.fogDensity = hour.fogDensity;
+  p.ambient = hour.ambient;
+  p.sunColor = hour.sunColor;
+  p.sunIntensity = hour.sunIntensity;
+  p.sunDirection = hour.sunDirection;
+  p.tint = hour.addColor != glm::vec4(0.0f);
+  p.addColor = hour.addColor;
+  p.emissionColor = hour.emissionColor;
+  p.night = hour.night;
   if (indoors) {
     // Indoors the air is clear and warm, the hour only shifts the light a little.
     p.fog = Mix(Hex("#f3e2c4"), p.fog, 0.25f);
