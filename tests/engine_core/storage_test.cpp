@@ -6,14 +6,15 @@
 #include <algorithm>
 
 #include "platform/log.h"
-#include "tests/engine_core/temp_folder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using host::ReadStatus;
 using host::Storage;
 using testing_support::ReadBytes;
-using testing_support::TempFolder;
+using testing_support::TempDir;
 using testing_support::WriteBytes;
 
 // A clock standing still at 2026-12-23 04:55:00 UTC, so set-aside names are known.
@@ -22,8 +23,8 @@ std::chrono::system_clock::time_point FixedTime() {
 }
 
 TEST(StorageFiles, WriteCreatesFoldersAndReadsBackExactBytes) {
-  TempFolder folder;
-  Storage storage(folder.path());
+  TempDir folder;
+  Storage storage(folder.Path());
   std::string bytes("{\"a\":1}\n\0\xff", 10);
   ASSERT_TRUE(storage.WriteFile("SaveData/UserData/f.txt", bytes));
   host::ReadResult read = storage.ReadFile("SaveData/UserData/f.txt");
@@ -32,13 +33,13 @@ TEST(StorageFiles, WriteCreatesFoldersAndReadsBackExactBytes) {
   // Only the file itself is left: the temporary file was renamed over it.
   EXPECT_EQ(storage.ListFolder("SaveData/UserData"), std::vector<std::string>{"f.txt"});
   ASSERT_TRUE(storage.WriteFile("SaveData/UserData/f.txt", "new"));
-  EXPECT_EQ(ReadBytes(folder.path() / "SaveData/UserData/f.txt"), "new");
+  EXPECT_EQ(ReadBytes(folder.Path() / "SaveData/UserData/f.txt"), "new");
   EXPECT_EQ(storage.ReadFile("SaveData/none.txt").status, ReadStatus::Missing);
 }
 
 TEST(StorageFiles, FailedWritesAreLoggedReportedAndLeaveTheOldFile) {
-  TempFolder folder;
-  Storage storage(folder.path());
+  TempDir folder;
+  Storage storage(folder.Path());
   ASSERT_TRUE(storage.WriteFile("blocker", "old"));
   ASSERT_TRUE(storage.WriteFile("dir/inner.txt", "keep"));
   struct Case {
@@ -61,37 +62,37 @@ TEST(StorageFiles, FailedWritesAreLoggedReportedAndLeaveTheOldFile) {
     EXPECT_FALSE(storage.WriteFile(c.path, "bytes"));
     EXPECT_GE(errors.Count(), 1);
   }
-  EXPECT_EQ(ReadBytes(folder.path() / "blocker"), "old");
-  EXPECT_EQ(ReadBytes(folder.path() / "dir/inner.txt"), "keep");
+  EXPECT_EQ(ReadBytes(folder.Path() / "blocker"), "old");
+  EXPECT_EQ(ReadBytes(folder.Path() / "dir/inner.txt"), "keep");
   EXPECT_EQ(storage.ListFolder("dir"), std::vector<std::string>{"inner.txt"});
-  EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "escape.txt"));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path().parent_path() / "escape.txt"));
 }
 
 TEST(StorageFiles, ReadOnlyFolderFailsTheWrite) {
   if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the super-user";
-  TempFolder folder;
-  Storage storage(folder.path());
+  TempDir folder;
+  Storage storage(folder.Path());
   ASSERT_TRUE(storage.WriteFile("SaveData/f.txt", "old"));
-  std::filesystem::permissions(folder.path() / "SaveData", std::filesystem::perms::owner_read |
+  std::filesystem::permissions(folder.Path() / "SaveData", std::filesystem::perms::owner_read |
                                                                std::filesystem::perms::owner_exec);
   host::ScopedExpectErrors errors;
   EXPECT_FALSE(storage.WriteFile("SaveData/f.txt", "new"));
   EXPECT_GE(errors.Count(), 1);
-  EXPECT_EQ(ReadBytes(folder.path() / "SaveData/f.txt"), "old");
+  EXPECT_EQ(ReadBytes(folder.Path() / "SaveData/f.txt"), "old");
 }
 
 TEST(StorageFiles, UnreadableEntryIsAFailureNotAMissingFile) {
-  TempFolder folder;
-  Storage storage(folder.path());
-  std::filesystem::create_directories(folder.path() / "save.txt");
+  TempDir folder;
+  Storage storage(folder.Path());
+  std::filesystem::create_directories(folder.Path() / "save.txt");
   host::ScopedExpectErrors errors;
   EXPECT_EQ(storage.ReadFile("save.txt").status, ReadStatus::Failed);
   EXPECT_EQ(errors.Count(), 1);
 }
 
 TEST(StorageFiles, SetAsideKeepsTheNewestCopiesInOrder) {
-  TempFolder folder;
-  Storage storage(folder.path(), FixedTime);
+  TempDir folder;
+  Storage storage(folder.Path(), FixedTime);
   // Twelve damaged files within one second: names gain "-2" ... "-12", and
   // "-10" must sort after "-9" when the oldest copies are dropped.
   for (int i = 1; i <= 12; ++i) {
@@ -107,28 +108,28 @@ TEST(StorageFiles, SetAsideKeepsTheNewestCopiesInOrder) {
   EXPECT_EQ(names, (std::vector<std::string>{"user_data.txt.damaged-20261223T045500Z-10",
                                              "user_data.txt.damaged-20261223T045500Z-11",
                                              "user_data.txt.damaged-20261223T045500Z-12"}));
-  EXPECT_EQ(ReadBytes(folder.path() / "SaveData" / names.back()), "bad 12");
+  EXPECT_EQ(ReadBytes(folder.Path() / "SaveData" / names.back()), "bad 12");
 }
 
 TEST(StorageFiles, SetAsideKeepsTheNewCopyWhenTheClockWentBack) {
-  TempFolder folder;
+  TempDir folder;
   auto now = FixedTime();
-  Storage storage(folder.path(), [&] { return now; });
+  Storage storage(folder.Path(), [&] { return now; });
   for (int i = 1; i <= 4; ++i) {
     ASSERT_TRUE(storage.WriteFile("f.txt", "bad " + std::to_string(i)));
     ASSERT_TRUE(storage.SetAsideDamaged("f.txt"));
     now -= std::chrono::hours(24);
   }
   std::vector<std::string> kept;
-  for (const std::string& name : storage.ListFolder("")) kept.push_back(ReadBytes(folder.path() / name));
+  for (const std::string& name : storage.ListFolder("")) kept.push_back(ReadBytes(folder.Path() / name));
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(kept, (std::vector<std::string>{"bad 1", "bad 2", "bad 4"}));
 }
 
 TEST(StorageSettings, PersistOnlyAfterSaveAndSurviveARecreatedStorage) {
-  TempFolder folder;
+  TempDir folder;
   {
-    Storage storage(folder.path());
+    Storage storage(folder.Path());
     storage.SetString("name", "ガロ");
     storage.SetInt("count", -7);
     storage.SetFloat("dpi", 0.1f);
@@ -137,9 +138,9 @@ TEST(StorageSettings, PersistOnlyAfterSaveAndSurviveARecreatedStorage) {
     ASSERT_TRUE(storage.Save());
     storage.SetInt("unsaved", 5);
   }
-  EXPECT_EQ(ReadBytes(folder.path() / Storage::kSettingsFile),
+  EXPECT_EQ(ReadBytes(folder.Path() / Storage::kSettingsFile),
             "{\"count\":{\"i\":-7},\"dpi\":{\"f\":0.1},\"name\":{\"s\":\"ガロ\"}}\n");
-  Storage storage(folder.path());
+  Storage storage(folder.Path());
   EXPECT_EQ(storage.GetString("name"), "ガロ");
   EXPECT_EQ(storage.GetInt("count"), -7);
   EXPECT_EQ(storage.GetFloat("dpi"), 0.1f);
@@ -152,19 +153,19 @@ TEST(StorageSettings, PersistOnlyAfterSaveAndSurviveARecreatedStorage) {
 }
 
 TEST(StorageSettings, DamagedSettingsFileIsKeptAsideAndGoodEntriesStay) {
-  TempFolder folder;
+  TempDir folder;
   const std::string damaged = R"({"ok":{"i":4},"bad":{"i":"x"}})";
-  WriteBytes(folder.path() / Storage::kSettingsFile, damaged);
+  WriteBytes(folder.Path() / Storage::kSettingsFile, damaged);
   {
     host::ScopedExpectErrors errors;
-    Storage storage(folder.path(), FixedTime);
+    Storage storage(folder.Path(), FixedTime);
     EXPECT_EQ(errors.Count(), 1);
     EXPECT_EQ(storage.GetInt("ok"), 4);
     EXPECT_FALSE(storage.HasKey("bad"));
     ASSERT_TRUE(storage.Save());
   }
-  EXPECT_EQ(ReadBytes(folder.path() / "settings.json.damaged-20261223T045500Z"), damaged);
-  EXPECT_EQ(ReadBytes(folder.path() / Storage::kSettingsFile), "{\"ok\":{\"i\":4}}\n");
+  EXPECT_EQ(ReadBytes(folder.Path() / "settings.json.damaged-20261223T045500Z"), damaged);
+  EXPECT_EQ(ReadBytes(folder.Path() / Storage::kSettingsFile), "{\"ok\":{\"i\":4}}\n");
 }
 
 TEST(StorageFolders, CommandLineFolderWinsOverThePlatformDefault) {
@@ -174,9 +175,9 @@ TEST(StorageFolders, CommandLineFolderWinsOverThePlatformDefault) {
 }
 
 TEST(StorageFolders, CurrentStorageClearsItselfWhenDestroyed) {
-  TempFolder folder;
+  TempDir folder;
   {
-    Storage storage(folder.path());
+    Storage storage(folder.Path());
     Storage::SetCurrent(&storage);
     EXPECT_EQ(Storage::Current(), &storage);
   }

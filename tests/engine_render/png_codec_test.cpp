@@ -4,6 +4,7 @@
 
 #include "platform/image.h"
 #include "platform/log.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -18,10 +19,10 @@ TEST(PngCodecTest, RoundTripKeepsPixelsAndRowOrder) {
   EXPECT_EQ(back.height, 2);
   EXPECT_EQ(back.rgba, image.rgba);
 
-  const std::string path = (std::filesystem::temp_directory_path() / "drawfight_png_codec_test.png").string();
+  testing_support::TempDir dir;
+  const std::string path = (dir.Path() / "image.png").string();
   ASSERT_TRUE(host::SavePng(path, image));
   EXPECT_EQ(host::LoadPng(path).rgba, image.rgba);
-  std::filesystem::remove(path);
 }
 
 TEST(PngCodecTest, DamagedOrMissingDataGivesAnEmptyImageAndAnError) {

@@ -58,8 +58,8 @@ class DataFolderBoot : public ::testing::Test {
 
   std::filesystem::path SaveFile() const { return dataDir_ / "SaveData/UserData/user_data.txt"; }
 
-  testing_support::TempFolder temp_;
-  std::filesystem::path dataDir_ = temp_.path() / "D";
+  testing_support::TempDir temp_;
+  std::filesystem::path dataDir_ = temp_.Path() / "D";
   host::Resources assets_{DRAWFIGHT_ASSETS_DIR};
   std::shared_ptr<host::Storage> storage_;
 };
@@ -91,8 +91,8 @@ TEST_F(DataFolderBoot, DamagedSaveFileIsKeptAndTheGamePlaysOn) {
 }
 
 TEST_F(DataFolderBoot, DataFolderThatCannotBeMadeFailsEverySaveLoudly) {
-  testing_support::WriteBytes(temp_.path() / "blocked", "a file");
-  dataDir_ = temp_.path() / "blocked" / "D";
+  testing_support::WriteBytes(temp_.Path() / "blocked", "a file");
+  dataDir_ = temp_.Path() / "blocked" / "D";
   host::ScopedExpectErrors errors;
   UserData user = Boot();
   EXPECT_GE(errors.Count(), 2);  // the folder, then the save

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "platform/log.h"
-#include "tests/engine_core/temp_folder.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 

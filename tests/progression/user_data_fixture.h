@@ -8,7 +8,8 @@
 
 #include "engine/core/storage.h"
 #include "progression/user_data.h"
-#include "tests/engine_core/temp_folder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempDir.h"
 
 namespace testing_support {
 
@@ -26,10 +27,10 @@ inline bool TestResourceExists(std::string_view path) {
 
 class UserDataFixture : public ::testing::Test {
  protected:
-  UserDataFixture() : storage_(folder_.path(), [this] { return now_; }) { host::Storage::SetCurrent(&storage_); }
+  UserDataFixture() : storage_(folder_.Path(), [this] { return now_; }) { host::Storage::SetCurrent(&storage_); }
   ~UserDataFixture() override { host::Storage::SetCurrent(nullptr); }
 
-  std::filesystem::path SavePath() const { return folder_.path() / progression::UserData::kSavePath; }
+  std::filesystem::path SavePath() const { return folder_.Path() / progression::UserData::kSavePath; }
   std::string SavedText() const { return ReadBytes(SavePath()); }
   /// Names of the set-aside copies of the save file, oldest first.
   std::vector<std::string> DamagedCopies() const {
@@ -40,10 +41,10 @@ class UserDataFixture : public ::testing::Test {
     return names;
   }
   std::string CopyBytes(const std::string& name) const {
-    return ReadBytes(folder_.path() / "SaveData/UserData" / name);
+    return ReadBytes(folder_.Path() / "SaveData/UserData" / name);
   }
 
-  TempFolder folder_;
+  TempDir folder_;
   std::chrono::system_clock::time_point now_ = std::chrono::system_clock::from_time_t(1798001700);
   host::Storage storage_;
 };

@@ -43,7 +43,7 @@ TEST_F(UserDataFuzz, ArbitraryBytesNeverCrashAndAreNeverLost) {
   for (int i = 0; i < 1000; ++i) {
     std::string bytes = Garble(random);
     for (const std::string& name : DamagedCopies()) {
-      std::filesystem::remove_all(folder_.path() / "SaveData/UserData" / name);
+      std::filesystem::remove_all(folder_.Path() / "SaveData/UserData" / name);
     }
     testing_support::WriteBytes(SavePath(), bytes);
     host::ScopedExpectErrors errors;

@@ -27,7 +27,7 @@ using UserDataLoad = UserDataFixture;
 TEST_F(UserDataLoad, FirstLaunchWritesTheExactDefaultLine) {
   UserData user = UserData::Load(TestResourceExists);
   EXPECT_EQ(SavedText(), kFirstLaunchLine + "\n");
-  EXPECT_TRUE(std::filesystem::is_directory(folder_.path() / "SaveData/UserData"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder_.Path() / "SaveData/UserData"));
   // And reading it back changes nothing.
   UserData again = UserData::Load(TestResourceExists);
   EXPECT_EQ(again.ToJsonText(), user.ToJsonText());
@@ -106,7 +106,7 @@ const LoadCase kLoadCases[] = {
 TEST_F(UserDataLoad, SaveFileInputsGiveTheRepairedRecordAndLine) {
   for (const LoadCase& c : kLoadCases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(folder_.path() / "SaveData");
+    std::filesystem::remove_all(folder_.Path() / "SaveData");
     if (c.file) testing_support::WriteBytes(SavePath(), *c.file);
     int64_t errorsLogged = 0;
     {
@@ -158,7 +158,7 @@ TEST_F(UserDataLoad, UnreadableSaveFileIsMovedAsideAndReplaced) {
   }
   EXPECT_EQ(SavedText(), kFirstLaunchLine + "\n");
   ASSERT_EQ(DamagedCopies().size(), 1u);
-  EXPECT_EQ(testing_support::ReadBytes(folder_.path() / "SaveData/UserData" / DamagedCopies()[0] / "inside"), "x");
+  EXPECT_EQ(testing_support::ReadBytes(folder_.Path() / "SaveData/UserData" / DamagedCopies()[0] / "inside"), "x");
 }
 
 TEST_F(UserDataLoad, OnlyTheNewestDamagedCopiesAreKept) {
@@ -178,13 +178,13 @@ using UserDataSave = UserDataFixture;
 
 TEST_F(UserDataSave, WriteFailureIsLoggedAndReported) {
   // A file where the save folder should be.
-  testing_support::WriteBytes(folder_.path() / "SaveData", "in the way");
+  testing_support::WriteBytes(folder_.Path() / "SaveData", "in the way");
   host::ScopedExpectErrors errors;
   UserData user = UserData::Load(TestResourceExists);
   EXPECT_FALSE(user.Save());
   EXPECT_FALSE(user.ClearLevel());
   EXPECT_GE(errors.Count(), 3);
-  EXPECT_EQ(testing_support::ReadBytes(folder_.path() / "SaveData"), "in the way");
+  EXPECT_EQ(testing_support::ReadBytes(folder_.Path() / "SaveData"), "in the way");
 }
 
 TEST_F(UserDataSave, NoStorageIsAnErrorNotASilentSuccess) {
@@ -288,7 +288,7 @@ TEST_F(UserDataTestGroups, DrawnValuesShapeTheRecord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(folder_.path() / "SaveData");
+    std::filesystem::remove_all(folder_.Path() / "SaveData");
     UserData user = UserData::Load(TestResourceExists);
     for (size_t i = 0; i < c.prefixes.size(); ++i) {
       user.abTests.push_back({static_cast<int>(i), c.prefixes[i], {"a", "b"}});

@@ -8,6 +8,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/frame_loop.h"
+#include "tests/support/TempDir.h"
 
 namespace drawfight {
 namespace {
@@ -102,10 +103,10 @@ TEST(InputScript, PlayedEventsArriveInTheirFramesAndRecordTheSame) {
   }
   EXPECT_EQ(script->Save(), recorder.Script().Save());
 
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "drawfight_recorded_input.json";
+  testing_support::TempDir dir;
+  const std::filesystem::path file = dir.Path() / "recorded_input.json";
   ASSERT_TRUE(recorder.WriteFile(file.string(), error)) << error;
   const std::optional<InputScript> reread = InputScript::LoadFile(file.string(), error);
-  std::filesystem::remove(file);
   ASSERT_TRUE(reread) << error;
   EXPECT_EQ(script->Save(), reread->Save());
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/frame_loop.h"
+#include "tests/support/TempDir.h"
 
 namespace testing_support {
 
@@ -29,17 +30,6 @@ class SteppingFixture : public ::testing::Test {
     context->time.deltaTime = scaledSeconds;
     context->time.unscaledDeltaTime = realSeconds;
   }
-};
-
-/// A fresh empty folder under the system's temporary folder, removed afterwards.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 }  // namespace testing_support

@@ -1,16 +1,17 @@
-#include <atomic>
-#include <random>
+#include "tests/support/TempDir.h"
 
-#include "tests/support/SteppingFixture.h"
+#include <stdlib.h>
+
+#include <string>
+#include <system_error>
 
 namespace testing_support {
 
 TempDir::TempDir() {
-  static std::atomic<int> counter{0};
-  std::random_device rd;
-  path_ = std::filesystem::temp_directory_path() /
-          ("drawfight-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
-  std::filesystem::create_directories(path_);
+  // A name of its own for every folder, so tests running side by side never share one.
+  std::string pattern = (std::filesystem::temp_directory_path() / "drawfight-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::filesystem::filesystem_error("mkdtemp", pattern, std::error_code(errno, std::generic_category()));
+  path_ = pattern;
 }
 
 TempDir::~TempDir() {
