@@ -83,7 +83,7 @@ bool GroundAllTheWay(const std::vector<StrokeCapture::GroundRay>& grounds, float
   return OverGround(grounds, to);
 }
 
-Autoplayer::Autoplayer(std::uint64_t seed) : random_(seed), generator_([this] { return random_.Value(); }) {}
+Autoplayer::Autoplayer(std::uint64_t seed) : _random(seed), _generator([this] { return _random.Value(); }) {}
 
 bool Autoplayer::Ready(const Data& data) const {
   const LevelData& level = data.level;
@@ -91,7 +91,7 @@ bool Autoplayer::Ready(const Data& data) const {
   // begins on it, once the screen has been up a moment, as a player's would
   // (the fighters' markers settle on their limbs in the first frames).
   if (!level.root || !level.loop()) return false;
-  if (level.tutorial && startScreenFrames_ < kStartScreenFrames) return false;
+  if (level.tutorial && _startScreenFrames < kStartScreenFrames) return false;
   const Player* player = level.player.Get();
   const Enemy* enemy = level.enemy.Get();
   if (!player || !enemy || !player->rig || !player->skill) return false;
@@ -136,7 +136,7 @@ std::vector<Autoplayer::Plan> Autoplayer::Choose(const Data& data, float distanc
     for (int i = 0; i < weight; ++i) attacks.push_back(skill);
   }
   while (!attacks.empty()) {
-    const size_t pick = static_cast<size_t>(random_.Range(0, static_cast<int>(attacks.size())));
+    const size_t pick = static_cast<size_t>(_random.Range(0, static_cast<int>(attacks.size())));
     const std::shared_ptr<SkillData> skill = attacks[pick];
     plans.push_back(Shaped(player, skill));
     attacks.erase(std::remove(attacks.begin(), attacks.end(), skill), attacks.end());
@@ -152,7 +152,7 @@ Autoplayer::Plan Autoplayer::Shaped(const Player& player, const std::shared_ptr<
     if (candidate->animationName == skill->animationName) shapes.push_back(candidate);
   }
   const std::shared_ptr<SkillData>& shape =
-      shapes.empty() ? skill : shapes[static_cast<size_t>(random_.Range(0, static_cast<int>(shapes.size())))];
+      shapes.empty() ? skill : shapes[static_cast<size_t>(_random.Range(0, static_cast<int>(shapes.size())))];
   for (const glm::vec3& p : shape->inputs) plan.corners.emplace_back(p.x * kGridUnit, p.y * kGridUnit);
   if (plan.corners.empty() || plan.corners.front() != glm::vec2(0.f)) plan.corners.insert(plan.corners.begin(), glm::vec2(0.f));
   return plan;
@@ -210,12 +210,12 @@ void Autoplayer::StartStroke(Data& data, bool dodge) {
     }
   }
   if (limbs.empty()) return;
-  const BoneType limb = limbs[static_cast<size_t>(random_.Range(0, static_cast<int>(limbs.size())))];
+  const BoneType limb = limbs[static_cast<size_t>(_random.Range(0, static_cast<int>(limbs.size())))];
   const glm::vec3 start = player.rig->BoneObject(SkillManager::GetBone(limb))->Position();
-  const std::vector<glm::vec3> finger = generator_.Draw(plan->corners);
+  const std::vector<glm::vec3> finger = _generator.Draw(plan->corners);
 
-  stroke_.clear();
-  next_ = 0;
+  _stroke.clear();
+  _next = 0;
   for (size_t i = 0; i < finger.size(); ++i) {
     const glm::vec3 world = start + glm::vec3(finger[i].x * forward, finger[i].y, 0.f);
     const glm::vec2 screen = rig->WorldToScreen(world);
@@ -223,12 +223,12 @@ void Autoplayer::StartStroke(Data& data, bool dodge) {
     event.kind = i == 0 ? host::PointerEvent::Kind::Down : host::PointerEvent::Kind::Move;
     event.x = screen.x;
     event.y = screen.y;
-    stroke_.push_back(event);
+    _stroke.push_back(event);
   }
-  if (stroke_.empty()) return;
-  host::PointerEvent up = stroke_.back();
+  if (_stroke.empty()) return;
+  host::PointerEvent up = _stroke.back();
   up.kind = host::PointerEvent::Kind::Up;
-  stroke_.push_back(up);
+  _stroke.push_back(up);
 }
 
 bool Autoplayer::ShouldDodge(const Data& data) const {
@@ -237,7 +237,7 @@ bool Autoplayer::ShouldDodge(const Data& data) const {
   const Player* player = level.player.Get();
   const Enemy* enemy = level.enemy.Get();
   if (!player || !enemy || !player->rig || !enemy->rig || player->hp <= 0 || player->killed) return false;
-  if (!enemy->coSkill || enemy->coSkill->Serial() == dodged_ || !player->rig->AnimatorObject() ||
+  if (!enemy->coSkill || enemy->coSkill->Serial() == _dodged || !player->rig->AnimatorObject() ||
       !enemy->rig->AnimatorObject()) {
     return false;
   }
@@ -262,15 +262,15 @@ void Autoplayer::SpendCoins(Data& data) const {
 void Autoplayer::BeforeFrame(Data& data, host::FrameLoop& loop) {
   // Between levels (the end banners) the coins go into growth, as a player
   // would spend them on the next start screen; the next set-up reads them.
-  startScreenFrames_ = data.level.tutorial ? startScreenFrames_ + 1 : 0;
+  _startScreenFrames = data.level.tutorial ? _startScreenFrames + 1 : 0;
   const bool ended = data.level.root && !data.level.loop();
-  if (ended && !spent_) SpendCoins(data);
-  spent_ = ended;
-  if (next_ < stroke_.size()) {
+  if (ended && !_spent) SpendCoins(data);
+  _spent = ended;
+  if (_next < _stroke.size()) {
     // A stroke in progress is finished even if the fight changed meanwhile:
     // a finger does not vanish from the screen.
-    loop.QueuePointerEvent(stroke_[next_++]);
-    if (next_ == stroke_.size()) wait_ = random_.Range(kMinRestFrames, kMaxRestFrames);
+    loop.QueuePointerEvent(_stroke[_next++]);
+    if (_next == _stroke.size()) _wait = _random.Range(kMinRestFrames, kMaxRestFrames);
     return;
   }
   const bool dodge = ShouldDodge(data);
@@ -278,15 +278,15 @@ void Autoplayer::BeforeFrame(Data& data, host::FrameLoop& loop) {
   if (dodge) {
     // Seen the opponent's stroke line: jump back out of its reach, cutting
     // short whatever the player was doing.
-    dodged_ = data.level.enemy->coSkill->Serial();
+    _dodged = data.level.enemy->coSkill->Serial();
     StartStroke(data, true);
-  } else if (wait_ > 0) {
-    --wait_;
+  } else if (_wait > 0) {
+    --_wait;
     return;
   } else {
     StartStroke(data, false);
   }
-  if (next_ < stroke_.size()) loop.QueuePointerEvent(stroke_[next_++]);
+  if (_next < _stroke.size()) loop.QueuePointerEvent(_stroke[_next++]);
 }
 
 }  // namespace drawfight

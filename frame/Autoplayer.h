@@ -50,14 +50,14 @@ class Autoplayer {
   /// Buys growth levels while the coins last.
   void SpendCoins(Data& data) const;
 
-  host::Random random_;
-  HumanStrokeGenerator generator_;
-  std::vector<host::PointerEvent> stroke_;  // the remaining events, one per frame
-  size_t next_ = 0;
-  int wait_ = 0;  // frames before the next stroke may start
-  int startScreenFrames_ = 0;  // frames the level's start screen has been up
-  std::uint64_t dodged_ = 0;     // the opponent's attack last jumped away from (its routine's serial)
-  bool spent_ = false;           // this level's end has been seen
+  host::Random _random;
+  HumanStrokeGenerator _generator;
+  std::vector<host::PointerEvent> _stroke;  // the remaining events, one per frame
+  size_t _next = 0;
+  int _wait = 0;  // frames before the next stroke may start
+  int _startScreenFrames = 0;  // frames the level's start screen has been up
+  std::uint64_t _dodged = 0;     // the opponent's attack last jumped away from (its routine's serial)
+  bool _spent = false;           // this level's end has been seen
 };
 
 }  // namespace drawfight

@@ -16,18 +16,18 @@ void GameEventHub::Emit(std::string_view type, nlohmann::ordered_json fields) {
   }
   event.type = std::string(type);
   event.fields = std::move(fields);
-  for (const Listener& listener : listeners_) listener(event);
+  for (const Listener& listener : _listeners) listener(event);
 }
 
 bool EventTraceWriter::Open(const std::string& path) {
-  owned_.reset(std::fopen(path.c_str(), "wb"));
-  file_ = owned_.get();
-  if (!file_) host::Log::Error("[EventTraceWriter.Open] cannot write " + path);
-  return file_ != nullptr;
+  _owned.reset(std::fopen(path.c_str(), "wb"));
+  _file = _owned.get();
+  if (!_file) host::Log::Error("[EventTraceWriter.Open] cannot write " + path);
+  return _file != nullptr;
 }
 
 void EventTraceWriter::Write(const StampedEvent& event) {
-  if (!file_) return;
+  if (!_file) return;
   nlohmann::ordered_json line;
   line["frame"] = event.frame;
   // Rounded to the microsecond so the text does not depend on the last
@@ -36,11 +36,11 @@ void EventTraceWriter::Write(const StampedEvent& event) {
   line["event"] = event.type;
   for (auto& [key, value] : event.fields.items()) line[key] = value;
   const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-  std::fwrite(text.data(), 1, text.size(), file_);
+  std::fwrite(text.data(), 1, text.size(), _file);
 }
 
 void EventTraceWriter::Flush() {
-  if (file_) std::fflush(file_);
+  if (_file) std::fflush(_file);
 }
 
 }  // namespace drawfight

@@ -21,10 +21,10 @@ class GameEventHub final : public GameEventSink {
  public:
   using Listener = std::function<void(const StampedEvent&)>;
   void Emit(std::string_view type, nlohmann::ordered_json fields) override;
-  void Listen(Listener listener) { listeners_.push_back(std::move(listener)); }
+  void Listen(Listener listener) { _listeners.push_back(std::move(listener)); }
 
  private:
-  std::vector<Listener> listeners_;
+  std::vector<Listener> _listeners;
 };
 
 /// Writes one JSON object per line: {"frame":…,"time":…,"event":…, fields…}.
@@ -36,13 +36,13 @@ class EventTraceWriter {
   void Flush();
 
  private:
-  std::FILE* file_ = nullptr;
+  std::FILE* _file = nullptr;
   struct Closer {
     void operator()(std::FILE* f) const {
       if (f) std::fclose(f);
     }
   };
-  std::unique_ptr<std::FILE, Closer> owned_;
+  std::unique_ptr<std::FILE, Closer> _owned;
 };
 
 }  // namespace drawfight

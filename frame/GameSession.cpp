@@ -33,20 +33,20 @@ void RegisterGameComponents(host::ComponentRegistry& registry) {
 }
 
 GameSession::GameSession(host::HostContext& context, const GameOptions& options)
-    : context_(context), options_(options) {}
+    : _context(context), _options(options) {}
 
 GameSession::~GameSession() {
   // The level's routines and bodies go before the context's world and storage.
-  context_.scene.Clear();
+  _context.scene.Clear();
 }
 
-Data* GameSession::Record() const { return main_ ? main_->data() : nullptr; }
+Data* GameSession::Record() const { return _main ? _main->data() : nullptr; }
 
 std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOptions& options,
                                       const GameInstaller& install) {
   std::unique_ptr<GameSession> session(new GameSession(context, options));
   host::HostContext::SetCurrent(&context);
-  session->errorsAtBoot_ = host::Log::ErrorCount();
+  session->_errorsAtBoot = host::Log::ErrorCount();
 
   if (!context.storage) {
     context.storage = progression::OpenDataFolder(options.dataDir);
@@ -56,13 +56,13 @@ std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOpti
   RegisterGameComponents(context.registry);
   Player::startSkillPreview = [](Data& data) { return LevelUtil::CoStartSkillPreview(data); };
 
-  session->events_ = std::make_shared<GameEventHub>();
+  session->_events = std::make_shared<GameEventHub>();
   GameSession* s = session.get();
-  session->events_->Listen([s](const StampedEvent& e) { s->report_.Add(e); });
-  if (!options.tracePath.empty() && session->trace_.Open(options.tracePath)) {
-    session->events_->Listen([s](const StampedEvent& e) { s->trace_.Write(e); });
+  session->_events->Listen([s](const StampedEvent& e) { s->_report.Add(e); });
+  if (!options.tracePath.empty() && session->_trace.Open(options.tracePath)) {
+    session->_events->Listen([s](const StampedEvent& e) { s->_trace.Write(e); });
   }
-  if (options.autoplay) session->autoplayer_ = std::make_unique<Autoplayer>(options.seed);
+  if (options.autoplay) session->_autoplayer = std::make_unique<Autoplayer>(options.seed);
 
   // The boot scene: the main manager with its level manager and input surface.
   host::SceneObject& root = context.scene.CreateObject("MainManager");
@@ -89,10 +89,10 @@ std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOpti
     }
   };
   if (install.wire) install.wire(main.wiring);
-  session->main_ = &main;
+  session->_main = &main;
   root.SetActive(true);  // boots: the main manager is enabled
   if (Data* data = main.data()) {
-    data->game.events = session->events_;
+    data->game.events = session->_events;
     // The boot has reached its one-frame pause; the first level starts after it.
     if (options.firstLevel > 0) data->user.level = options.firstLevel;
   }
@@ -101,44 +101,44 @@ std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOpti
 
 void GameSession::BeforeFrame(host::FrameLoop& loop) {
   Data* data = Record();
-  if (data && !data->game.events) data->game.events = events_;
-  if (autoplayer_ && data) autoplayer_->BeforeFrame(*data, loop);
+  if (data && !data->game.events) data->game.events = _events;
+  if (_autoplayer && data) _autoplayer->BeforeFrame(*data, loop);
 }
 
 void GameSession::AfterFrame() {
-  trace_.Flush();
+  _trace.Flush();
   // A level that runs too long stops the run.
-  if (report_.Lines().size() != linesSeen_) {
-    linesSeen_ = report_.Lines().size();
-    levelFrames_ = 0;
+  if (_report.Lines().size() != _linesSeen) {
+    _linesSeen = _report.Lines().size();
+    _levelFrames = 0;
   }
-  ++levelFrames_;
-  if (options_.maxFramesPerLevel > 0 && levelFrames_ > options_.maxFramesPerLevel && !stalled_) {
-    stalled_ = true;
-    report_.Finish(context_.time.time);
+  ++_levelFrames;
+  if (_options.maxFramesPerLevel > 0 && _levelFrames > _options.maxFramesPerLevel && !_stalled) {
+    _stalled = true;
+    _report.Finish(_context.time.time);
     host::Log::Error("[GameSession] a level did not end within the frame limit");
   }
 }
 
 bool GameSession::Finished() const {
-  if (stalled_) return true;
+  if (_stalled) return true;
   // A run stops only between a level's end sequence and the next level:
   // stopping at the end itself would lose the clear, saved after the banner.
-  if (!report_.LevelRunning()) return false;
-  if (options_.levels > 0 && report_.Ended() >= options_.levels) return true;
-  if (options_.lastLevel <= 0 || report_.Lines().empty()) return false;
-  const std::vector<LevelReport::Line>& lines = report_.Lines();
-  if (lines.back().level == options_.lastLevel && lines.back().outcome == "cleared") return true;
+  if (!_report.LevelRunning()) return false;
+  if (_options.levels > 0 && _report.Ended() >= _options.levels) return true;
+  if (_options.lastLevel <= 0 || _report.Lines().empty()) return false;
+  const std::vector<LevelReport::Line>& lines = _report.Lines();
+  if (lines.back().level == _options.lastLevel && lines.back().outcome == "cleared") return true;
   // The same level failed too often in a row: the run would not end.
   int failedInARow = 0;
   for (auto line = lines.rbegin(); line != lines.rend() && line->level == lines.back().level; ++line) {
     if (line->outcome == "cleared") break;
     ++failedInARow;
   }
-  return failedInARow >= options_.maxTriesPerLevel;
+  return failedInARow >= _options.maxTriesPerLevel;
 }
 
-int GameSession::ExitCode() const { return host::Log::ErrorCount() > errorsAtBoot_ ? 1 : 0; }
+int GameSession::ExitCode() const { return host::Log::ErrorCount() > _errorsAtBoot ? 1 : 0; }
 
 int RunHeadlessGame(const GameOptions& options, std::uint64_t seed, std::ostream& out,
                     const GameInstaller& install) {

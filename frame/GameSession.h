@@ -43,30 +43,30 @@ class GameSession {
   void AfterFrame();
   /// The requested number of levels has ended, or the safety stop fired.
   bool Finished() const;
-  const LevelReport& Report() const { return report_; }
+  const LevelReport& Report() const { return _report; }
   /// 0, or 1 when an error was logged since the boot.
   int ExitCode() const;
 
-  MainManager& Main() const { return *main_; }
+  MainManager& Main() const { return *_main; }
   /// Every game event of the run passes through here (listen to read them).
-  GameEventHub& Events() const { return *events_; }
+  GameEventHub& Events() const { return *_events; }
   Data* Record() const;
 
  private:
   friend std::unique_ptr<GameSession> BootGame(host::HostContext&, const GameOptions&, const GameInstaller&);
   GameSession(host::HostContext& context, const GameOptions& options);
 
-  host::HostContext& context_;
-  GameOptions options_;
-  std::shared_ptr<GameEventHub> events_;
-  EventTraceWriter trace_;
-  LevelReport report_;
-  std::unique_ptr<Autoplayer> autoplayer_;
-  MainManager* main_ = nullptr;
-  std::int64_t errorsAtBoot_ = 0;
-  std::int64_t levelFrames_ = 0;
-  size_t linesSeen_ = 0;
-  bool stalled_ = false;
+  host::HostContext& _context;
+  GameOptions _options;
+  std::shared_ptr<GameEventHub> _events;
+  EventTraceWriter _trace;
+  LevelReport _report;
+  std::unique_ptr<Autoplayer> _autoplayer;
+  MainManager* _main = nullptr;
+  std::int64_t _errorsAtBoot = 0;
+  std::int64_t _levelFrames = 0;
+  size_t _linesSeen = 0;
+  bool _stalled = false;
 };
 
 /// Registers every component the frame's templates use ("Level",

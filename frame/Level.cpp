@@ -67,8 +67,8 @@ void Level::ManualUpdate(Data& data) {
   if (input.pointerDown) LevelUtil::PointerDown(data);
   if (input.justPointerUp && LevelUtil::JustPointerUp(data)) PlayPlayerSkill(data);
 
-  if (hud_ && hud_->RetryClicked()) level.retry = true;
-  if (hud_ && hud_->SettingsClicked()) level.AddCoroutine(LevelUtil::CoOpenSettingWindow(data));
+  if (_hud && _hud->RetryClicked()) level.retry = true;
+  if (_hud && _hud->SettingsClicked()) level.AddCoroutine(LevelUtil::CoOpenSettingWindow(data));
   // Debug keys have no handler in this build.
 
   std::optional<AttackData> attack = data.user.physicsVersion == kManualPhysics ? LevelUtil::UpdatePhysics(data)
@@ -111,7 +111,7 @@ void Level::ManualFixedUpdate(Data& data) {
 
 void Level::ManualLateUpdate(Data& data) {
   if (Player* p = data.level.player.Get()) p->ManualLateUpdate(data);
-  if (rig_) rig_->LateUpdate(data);
+  if (_rig) _rig->LateUpdate(data);
   LevelUtil::UpdateSkillMarkers(data);
   for (const host::Ref<Enemy>& enemy : data.level.enemies) {
     if (Enemy* e = enemy.Get()) e->ManualLateUpdate(data);
@@ -135,7 +135,7 @@ void Level::DamageEnemy(Data& data, const AttackData& attack) {
   // The reaction goes to the enemy that was hit, not to whoever is current.
   enemy->coDamege = util::StartRoutine(enemy->CoDamage(data, attack));
   data.level.coCameraEffect = util::StartRoutine(LevelUtil::CoAttackCameraEffect(data, true));
-  if (hud_) hud_->PlayHit(data, attack);
+  if (_hud) _hud->PlayHit(data, attack);
   data.user.coin = std::min(data.user.coin + LevelUtil::kCoinsPerHit, progression::UserData::kMaxCoin);
 
   data.game.Emit(game_event::kHit, {{"attacker", FighterName(attack.fromCharacter)},
@@ -158,7 +158,7 @@ void Level::DamagePlayer(Data& data, const AttackData& attack) {
 
   if (Character* from = attack.fromCharacter.Get()) ++from->combo;
   player->combo = 0;
-  if (hud_) hud_->DamagePlayer(data);
+  if (_hud) _hud->DamagePlayer(data);
   Enemy* attacker = LevelUtil::AsEnemy(attack.fromCharacter);
   if (!attacker) attacker = data.level.enemy.Get();
   if (attacker) attacker->Attack(data);
@@ -189,8 +189,8 @@ void Level::ReportKnockOuts(Data& data) {
   if (!data.game.events) return;
   auto report = [&](const Character* fighter) {
     if (!fighter || !fighter->killed) return;
-    if (std::find(knockedOut_.begin(), knockedOut_.end(), fighter) != knockedOut_.end()) return;
-    knockedOut_.push_back(fighter);
+    if (std::find(_knockedOut.begin(), _knockedOut.end(), fighter) != _knockedOut.end()) return;
+    _knockedOut.push_back(fighter);
     data.game.Emit(game_event::kKnockOut, {{"fighter", FighterName(fighter)}, {"x", FighterX(fighter)}});
   };
   report(data.level.player.Get());
@@ -201,8 +201,8 @@ void Level::ReportSkills(Data& data) {
   if (!data.game.events) return;
   auto watch = [&](const Character* fighter) {
     if (!fighter) return;
-    auto it = std::find_if(skills_.begin(), skills_.end(), [fighter](const SkillWatch& w) { return w.fighter == fighter; });
-    if (it == skills_.end()) it = skills_.insert(skills_.end(), SkillWatch{fighter, 0, {}});
+    auto it = std::find_if(_skills.begin(), _skills.end(), [fighter](const SkillWatch& w) { return w.fighter == fighter; });
+    if (it == _skills.end()) it = _skills.insert(_skills.end(), SkillWatch{fighter, 0, {}});
     const std::uint64_t routine = fighter->coSkill ? fighter->coSkill->Serial() : 0;
     if (routine == it->routine) return;
     const std::string name = FighterName(fighter);

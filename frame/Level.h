@@ -43,11 +43,11 @@ class Level : public host::Component {
   void PlayEnemySkill(Data& data, const SkillTrigger& skillTrigger);
 
   /// The interface and the camera rig of this level (made at set-up).
-  LevelHud* Hud() const { return hud_.get(); }
-  LevelRig* Rig() const { return rig_.get(); }
+  LevelHud* Hud() const { return _hud.get(); }
+  LevelRig* Rig() const { return _rig.get(); }
   void SetParts(std::unique_ptr<LevelHud> hud, std::unique_ptr<LevelRig> rig) {
-    hud_ = std::move(hud);
-    rig_ = std::move(rig);
+    _hud = std::move(hud);
+    _rig = std::move(rig);
   }
 
  private:
@@ -64,10 +64,10 @@ class Level : public host::Component {
     std::uint64_t routine = 0;  // the serial of the skill routine seen last frame (0: none)
     std::string key;
   };
-  std::vector<const Character*> knockedOut_;
-  std::vector<SkillWatch> skills_;
-  std::unique_ptr<LevelHud> hud_;
-  std::unique_ptr<LevelRig> rig_;
+  std::vector<const Character*> _knockedOut;
+  std::vector<SkillWatch> _skills;
+  std::unique_ptr<LevelHud> _hud;
+  std::unique_ptr<LevelRig> _rig;
 };
 
 /// Registers "Level", "MainManager" and "LevelManager".

@@ -15,40 +15,40 @@ std::string Fixed(double value) {
 void LevelReport::Add(const StampedEvent& event) {
   const nlohmann::ordered_json& f = event.fields;
   if (event.type == game_event::kLevelStart) {
-    running_ = true;
-    start_ = event.time;
-    current_ = Line{};
-    current_.level = f.value("level", 0);
+    _running = true;
+    _start = event.time;
+    _current = Line{};
+    _current.level = f.value("level", 0);
     return;
   }
-  if (!running_) return;
+  if (!_running) return;
   if (event.type == game_event::kHit) {
     if (f.value("victim", std::string()) == "player") {
-      ++current_.hitsTaken;
+      ++_current.hitsTaken;
     } else {
-      ++current_.hitsDealt;
+      ++_current.hitsDealt;
     }
   } else if (event.type == game_event::kCoins) {
-    current_.coins += f.value("added", 0);
+    _current.coins += f.value("added", 0);
   } else if (event.type == game_event::kLevelCleared || event.type == game_event::kLevelFailed) {
-    current_.outcome = event.type == game_event::kLevelCleared ? "cleared" : "failed";
-    current_.seconds = event.time - start_;
-    lines_.push_back(current_);
-    running_ = false;
+    _current.outcome = event.type == game_event::kLevelCleared ? "cleared" : "failed";
+    _current.seconds = event.time - _start;
+    _lines.push_back(_current);
+    _running = false;
   }
 }
 
 void LevelReport::Finish(double time) {
-  if (!running_) return;
-  current_.outcome = "unfinished";
-  current_.seconds = time - start_;
-  lines_.push_back(current_);
-  running_ = false;
+  if (!_running) return;
+  _current.outcome = "unfinished";
+  _current.seconds = time - _start;
+  _lines.push_back(_current);
+  _running = false;
 }
 
 int LevelReport::Ended() const {
   int ended = 0;
-  for (const Line& line : lines_) ended += line.outcome != "unfinished";
+  for (const Line& line : _lines) ended += line.outcome != "unfinished";
   return ended;
 }
 
@@ -62,7 +62,7 @@ std::string LevelReport::Text() const {
   std::string text;
   int cleared = 0, failed = 0, dealt = 0, taken = 0, coins = 0;
   double seconds = 0;
-  for (const Line& line : lines_) {
+  for (const Line& line : _lines) {
     text += Format(line) + "\n";
     cleared += line.outcome == "cleared";
     failed += line.outcome == "failed";
@@ -71,7 +71,7 @@ std::string LevelReport::Text() const {
     coins += line.coins;
     seconds += line.seconds;
   }
-  text += "summary levels " + std::to_string(lines_.size()) + " cleared " + std::to_string(cleared) + " failed " +
+  text += "summary levels " + std::to_string(_lines.size()) + " cleared " + std::to_string(cleared) + " failed " +
           std::to_string(failed) + " " + Fixed(seconds) + "s hits " + std::to_string(dealt) + " dealt " +
           std::to_string(taken) + " taken coins " + std::to_string(coins) + "\n";
   return text;

@@ -25,22 +25,22 @@ class LevelReport {
   /// Closes a level still running when the run stops.
   void Finish(double time);
 
-  const std::vector<Line>& Lines() const { return lines_; }
+  const std::vector<Line>& Lines() const { return _lines; }
   /// Levels that ended, cleared or failed.
   int Ended() const;
   /// A level is being played: it has started and not ended yet. After a
   /// level's end this turns true again only when the next level starts, that
   /// is once the end sequence (with the save of a clear) is over.
-  bool LevelRunning() const { return running_; }
+  bool LevelRunning() const { return _running; }
   /// The report text: one line per level, then the summary line.
   std::string Text() const;
   static std::string Format(const Line& line);
 
  private:
-  bool running_ = false;
-  double start_ = 0;
-  Line current_;
-  std::vector<Line> lines_;
+  bool _running = false;
+  double _start = 0;
+  Line _current;
+  std::vector<Line> _lines;
 };
 
 }  // namespace drawfight

@@ -36,7 +36,7 @@ void MainManager::Initialize() {
 host::Routine MainManager::CoInitialize() {
   host::Log::Info("[MainManager.CoInitialize]");
   if (_data) _data->game.initialize = true;
-  instance_ = this;
+  _instance = this;
 
   _data = std::make_unique<Data>();
   Data& data = *_data;
@@ -140,7 +140,7 @@ void MainManager::LateUpdate() {
 void MainManager::OnDestroy() {
   // Routines refer to the record; they go first.
   _coroutine.reset();
-  if (instance_ == this) instance_.Reset();
+  if (_instance == this) _instance.Reset();
 }
 
 }  // namespace drawfight

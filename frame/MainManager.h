@@ -29,7 +29,7 @@ class MainManager : public host::Component {
   bool printLog = false;
 
   /// The running main manager (set when a boot starts), or null.
-  static MainManager* instance() { return instance_.Get(); }
+  static MainManager* instance() { return _instance.Get(); }
   /// The current game record, or null before the first boot.
   Data* data() const { return _data.get(); }
 
@@ -49,7 +49,7 @@ class MainManager : public host::Component {
   host::Routine CoStartGame();
   void PollAds();
 
-  static inline host::Ref<MainManager> instance_;
+  static inline host::Ref<MainManager> _instance;
   std::unique_ptr<Data> _data;
   std::unique_ptr<util::ManualCoroutine> _coroutine;
 };
