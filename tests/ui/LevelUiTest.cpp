@@ -242,6 +242,7 @@ TEST_F(LevelUiTest, TheGamesWiringGetsTheRealHudAndStageRig) {
   install.registerComponents(Host().registry);
   install.wire(wiring);
   EXPECT_EQ(wiring.MissingSlot(), "");
+  EXPECT_FALSE(wiring.makeFighterRig) << "the fighters load their models and move as active ragdolls";
   std::unique_ptr<drawfight::LevelHud> hud = wiring.makeHud(data, *level);
   EXPECT_NE(dynamic_cast<drawfight::LevelUiHud*>(hud.get()), nullptr);
   std::unique_ptr<drawfight::LevelRig> rig = wiring.makeRig(data, *level);
