@@ -1,8 +1,13 @@
 #include "app/GameParts.h"
 
-#include "frame/GameWiring.h"
+#include <memory>
+
+#include "engine/core/context.h"
 #include "engine/physics/physics_scene.h"
+#include "frame/GameWiring.h"
+#include "platform/physics.h"
 #include "ragdoll/GamePhysics.h"
+#include "services/LocalServices.h"
 #include "stage/StageSetup.h"
 #include "ui/UiSetup.h"
 
@@ -18,11 +23,15 @@ void RegisterWholeGameKinds(host::ComponentRegistry& registry) {
   drawfight::RegisterUiGameComponents(registry);
 }
 
-// No stand-in bodies: the fighters load their models (Players/…, Enemies/…)
-// and move as active ragdolls on the physics world, which the level steps.
-void WireFighters(drawfight::GameWiring& wiring) {
+// The fighters load their models (Players/…, Enemies/…) and move as active
+// ragdolls on the physics world, which the level steps itself; the engine's
+// own stepping is switched by the user's physics setting.
+void WirePhysics(drawfight::GameWiring& wiring) {
   wiring.makeFighterRig = nullptr;
   wiring.simulatePhysics = [](float seconds) { host::PhysicsScene::Current().Step(seconds); };
+  wiring.setAutoPhysics = [](bool automatic) {
+    if (auto& world = host::HostContext::Current().physics) world->SetAutoSimulation(automatic);
+  };
 }
 
 }  // namespace
@@ -31,18 +40,11 @@ drawfight::GameInstaller WholeGame() {
   drawfight::GameInstaller install;
   install.registerComponents = RegisterWholeGameKinds;
   install.wire = [](drawfight::GameWiring& wiring) {
+    wiring.services = std::make_shared<drawfight::LocalServices>();
     drawfight::InstallStage(wiring);
     drawfight::InstallLevelUi(wiring);
-    WireFighters(wiring);
-  };
-  return install;
-}
-
-drawfight::GameInstaller GameKinds() {
-  drawfight::GameInstaller install;
-  install.registerComponents = [](host::ComponentRegistry& registry) {
-    drawfight::RegisterStageComponents(registry);
-    drawfight::RegisterUiGameComponents(registry);
+    WirePhysics(wiring);
+    wiring.initializeDebug = [](drawfight::Data&) {};  // the shipped game has no debug hooks
   };
   return install;
 }

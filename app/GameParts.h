@@ -1,16 +1,14 @@
 #pragma once
-// The whole game as the program plays it: the frame's run with the real
-// stage, cameras and level interface put in place of the frame's stand-ins.
+// The whole game as the program plays it, put together in one place: the
+// physics world and active ragdolls, the stage with its props and cameras,
+// the level interface, and the local services.
 #include "frame/GameSession.h"
 
 namespace app {
 
-/// Registers the stage's and the interface's kinds and wires the stage rig,
-/// the cameras and the level HUD into the run.
+/// Registers the physics', stage's and interface's kinds and fills every
+/// slot of the run's wiring: the program, the benchmarks and the game's
+/// tests all boot with it.
 drawfight::GameInstaller WholeGame();
-
-/// Only the kinds of WholeGame: every template loads, while the frame's own
-/// stand-ins stay wired (the frame's scenario tests).
-drawfight::GameInstaller GameKinds();
 
 }  // namespace app

@@ -8,9 +8,6 @@
 #include "frame/Level.h"
 #include "frame/LevelManager.h"
 #include "frame/MainManager.h"
-#include "frame/PlainBodies.h"
-#include "frame/PlainRig.h"
-#include "frame/StageStandIns.h"
 #include "platform/log.h"
 #include "engine/render/scene_render.h"
 #include "engine/ui/ui.h"
@@ -22,14 +19,12 @@ namespace drawfight {
 
 void RegisterGameComponents(host::ComponentRegistry& registry) {
   RegisterFrameComponents(registry);
-  registry.Register<PlainBodies>("PlainBodies");
   RegisterFighterComponents(registry);
   // The program registers these when it draws; a run without a picture
   // (tests, --no-render) still loads the templates that carry them.
   if (!registry.Has("MeshRenderer")) host::RegisterRenderComponents(registry);
   if (!registry.Has("RectTransform")) host::RegisterUiComponents(registry);
   if (!registry.Has("VirtualCamera")) host::RegisterCameraComponents(registry);
-  RegisterStageStandIns(registry);
 }
 
 GameSession::GameSession(host::HostContext& context, const GameOptions& options)
@@ -44,6 +39,11 @@ Data* GameSession::Record() const { return _main ? _main->data() : nullptr; }
 
 std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOptions& options,
                                       const GameInstaller& install) {
+  if (!install.registerComponents || !install.wire) {
+    StopWithWiringError(
+        "[BootGame] no installer: pass the whole game's installer (app::WholeGame() in app/GameParts.h), "
+        "which registers the stage's and interface's kinds and fills the wiring");
+  }
   std::unique_ptr<GameSession> session(new GameSession(context, options));
   host::HostContext::SetCurrent(&context);
   session->_errorsAtBoot = host::Log::ErrorCount();
@@ -52,7 +52,7 @@ std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOpti
     context.storage = progression::OpenDataFolder(options.dataDir);
   }
   host::Storage::SetCurrent(context.storage.get());
-  if (install.registerComponents) install.registerComponents(context.registry);
+  install.registerComponents(context.registry);
   RegisterGameComponents(context.registry);
   Player::startSkillPreview = [](Data& data) { return LevelUtil::CoStartSkillPreview(data); };
 
@@ -73,22 +73,8 @@ std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOpti
   main._level = &levels.AddComponent<LevelManager>();
   main._input = &input.AddComponent<InputManager>();
   main.printLog = options.printLog;
-  // Fighters get the stand-in bodies of their level until the active ragdoll is wired.
-  main.wiring.makeFighterRig = [](host::SceneObject& fighter) -> std::unique_ptr<FighterRig> {
-    PlainBodies* bodies = PlainBodies::ForLevelOf(fighter);
-    return bodies ? bodies->MakeRig(fighter) : nullptr;
-  };
-  main.wiring.makeRig = [](Data&, Level& level) -> std::unique_ptr<LevelRig> {
-    return std::make_unique<PlainRig>(FindGroundBoxes(level.Object()));
-  };
-  main.wiring.simulatePhysics = [](float seconds) {
-    if (PlainBodies* bodies = PlainBodies::Current()) {
-      bodies->Simulate(seconds);
-    } else if (auto& world = host::HostContext::Current().physics) {
-      world->Step(seconds);
-    }
-  };
-  if (install.wire) install.wire(main.wiring);
+  install.wire(main.wiring);
+  main.wiring.RequireComplete("BootGame");
   session->_main = &main;
   root.SetActive(true);  // boots: the main manager is enabled
   if (Data* data = main.data()) {

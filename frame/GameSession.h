@@ -1,8 +1,8 @@
 #pragma once
 // One run of the game: boots the data folder, registers the components,
-// builds the boot scene (main manager, level manager, input surface), wires
-// the stand-ins, and, when asked, the built-in player, the event trace and
-// the level report. The program steps the frame loop; the session says
+// builds the boot scene (main manager, level manager, input surface), has the
+// game's installer wire it, and, when asked, the built-in player, the event
+// trace and the level report. The program steps the frame loop; the session says
 // when the requested levels are done.
 #include <functional>
 #include <memory>
@@ -21,13 +21,13 @@ class Autoplayer;
 class MainManager;
 struct GameWiring;
 
-/// The parts of the game above the frame (stage, interface, ragdoll) put
-/// themselves into a run here. Both steps are optional.
+/// The parts of the game above the frame (stage, interface, ragdoll,
+/// services) put themselves into a run here. Both steps are required; the
+/// whole game's installer is app::WholeGame().
 struct GameInstaller {
-  /// Before the frame registers its own kinds and stand-ins: the real kinds
-  /// registered here win over the stand-ins of the same name.
+  /// Before the frame registers its own kinds.
   std::function<void(host::ComponentRegistry&)> registerComponents;
-  /// After the frame's stand-in wiring, before the boot runs.
+  /// Fills every required slot of the run's wiring, before the boot runs.
   std::function<void(GameWiring&)> wire;
 };
 
@@ -70,18 +70,21 @@ class GameSession {
 };
 
 /// Registers every component the frame's templates use ("Level",
-/// "MainManager", "LevelManager", "InputManager", "PlainBodies" and the fighters).
+/// "MainManager", "LevelManager", "InputManager" and the fighters).
 void RegisterGameComponents(host::ComponentRegistry& registry);
 
 /// Boots the game in `context` (storage on the data folder, components, boot
-/// scene). The caller runs frames and calls BeforeFrame/AfterFrame around each.
+/// scene), put together by `install`. An installer without both steps, or a
+/// wiring it leaves with an empty slot, stops the program with an error
+/// that names the fix. The caller runs frames and calls
+/// BeforeFrame/AfterFrame around each.
 std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOptions& options,
-                                      const GameInstaller& install = {});
+                                      const GameInstaller& install);
 
 /// A whole headless run on the virtual clock with `seed`: boots, plays until
 /// the requested levels have ended, writes the report to `out`, returns the
 /// exit code.
 int RunHeadlessGame(const GameOptions& options, std::uint64_t seed, std::ostream& out,
-                    const GameInstaller& install = {});
+                    const GameInstaller& install);
 
 }  // namespace drawfight

@@ -1,10 +1,12 @@
 #pragma once
 // How the frame reaches the parts of the game it does not own: the platform
 // services, the level's interface and its camera rig and stage, and the
-// physics simulation. The program fills it at boot; every member has a
-// working stand-in so the frame runs on its own (tests, headless runs).
+// physics simulation. The game's installer fills it before the boot
+// (app::WholeGame() for the game the program plays); a boot with an empty
+// slot stops with an error naming the slot and the fix.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "fighters/FighterRig.h"
 #include "services/BootServices.h"
@@ -16,13 +18,13 @@ namespace drawfight {
 class Level;
 
 struct GameWiring {
-  /// Never null once the main manager has booted.
+  /// The services the game asks for (the local services the game ships).
   std::shared_ptr<BootServices> services;
   /// Creates the HUD of a level (as a child of the level object).
   std::function<std::unique_ptr<LevelHud>(Data&, Level&)> makeHud;
-  /// Gives a fighter of a level its bodies before its level start (a
-  /// fighter that has a rig then loads no model); empty: the fighters load
-  /// their models.
+  /// Optional: gives a fighter of a level its bodies before its level start
+  /// (a fighter that has a rig then loads no model); empty: the fighters
+  /// load their models and move as active ragdolls.
   std::function<std::unique_ptr<FighterRig>(host::SceneObject& fighter)> makeFighterRig;
   /// Creates the camera rig and stage adapter of a level.
   std::function<std::unique_ptr<LevelRig>(Data&, Level&)> makeRig;
@@ -35,8 +37,17 @@ struct GameWiring {
   std::function<void(Data&)> initializeCameras;
   std::function<void(Data&)> initializeDebug;
 
-  /// Fills every empty member with its stand-in.
-  void FillStandIns();
+  /// The name of the first required slot that is empty, or "" when every
+  /// required slot is filled (`makeFighterRig` may stay empty).
+  std::string MissingSlot() const;
+  /// Stops the program with an error when a required slot is empty: the
+  /// message names the slot, `who` asked, and how to fill it.
+  void RequireComplete(const char* who) const;
 };
+
+/// Stops the program: `message` goes to the log and to the error stream,
+/// then the process aborts. For a game put together wrongly, which no
+/// player can recover from.
+[[noreturn]] void StopWithWiringError(const std::string& message);
 
 }  // namespace drawfight

@@ -2,8 +2,7 @@
 // What the level flow asks of the level's on-screen interface: the start
 // screen and its skill preview, the hit marker, the clear and fail banners,
 // the reward-skill window, the settings and network windows, and the retry and
-// settings buttons. The level's HUD implements it; PlainHud stands in with
-// plain text until the full interface is wired.
+// settings buttons. The level's HUD (ui/LevelUiHud) implements it.
 #include "records/Data.h"
 #include "engine/core/routine.h"
 

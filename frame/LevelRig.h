@@ -2,8 +2,7 @@
 // What the level flow asks of the level's camera rig and stage: set-up, the
 // per-opponent framing, camera switches, the hit shake, and the two things the
 // stroke capture needs (the main camera's ray through a screen point and the
-// stage's grounds). The stage and camera rig implement it; PlainRig stands in
-// with a fixed camera and a flat ground until they are wired.
+// stage's grounds). The stage and camera rig (stage/StageRig) implement it.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <optional>

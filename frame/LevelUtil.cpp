@@ -60,22 +60,15 @@ host::Routine CoDeactivateAfter(host::Ref<host::SceneObject> object, float secon
   if (host::SceneObject* o = object.Get()) o->SetActive(false);
 }
 
-GameWiring& FallbackWiring() {
-  static GameWiring wiring = [] {
-    GameWiring w;
-    w.FillStandIns();
-    return w;
-  }();
-  return wiring;
-}
-
 }  // namespace
 
 // ---- reaching the level's parts ----
 
 GameWiring& LevelUtil::Wiring() {
   if (MainManager* main = MainManager::instance()) return main->wiring;
-  return FallbackWiring();
+  StopWithWiringError(
+      "[LevelUtil.Wiring] no main manager is running, so there is no wiring to reach: boot the game with "
+      "BootGame(context, options, app::WholeGame()) before a level runs");
 }
 
 Level* LevelUtil::CurrentLevel(const Data& data) { return data.level.root.Get(); }

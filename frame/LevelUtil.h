@@ -93,6 +93,8 @@ class LevelUtil {
   static Level* CurrentLevel(const Data& data);
   static LevelHud* Hud(const Data& data);
   static LevelRig* Rig(const Data& data);
+  /// The running main manager's wiring; without one the program stops with
+  /// an error (nothing takes the place of the game's parts).
   static GameWiring& Wiring();
   /// The Player or Enemy behind a character reference, or null.
   static Player* AsPlayer(const host::Ref<Character>& character);

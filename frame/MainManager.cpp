@@ -22,7 +22,7 @@ void MainManager::OnEnable() {
   // Numbers are always written with a decimal point (host::Format does not
   // follow the process locale), so there is no culture to switch.
   host::Log::SetEnabled(printLog);
-  wiring.FillStandIns();
+  wiring.RequireComplete("MainManager");
   wiring.setAutoPhysics(false);
   Initialize();
 }

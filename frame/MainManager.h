@@ -22,7 +22,8 @@ class MainManager : public host::Component {
   /// The input surface and the level catalogue; wired in the boot scene.
   host::Ref<InputManager> _input;
   host::Ref<LevelManager> _level;
-  /// Services, HUD and rig factories, physics; stand-ins fill what is empty.
+  /// Services, HUD and rig factories, physics; the game's installer fills
+  /// it before the boot (an empty slot stops the boot).
   GameWiring wiring;
   /// Print log lines (the shipped game switches printing off at boot; errors
   /// are still counted and listened to).

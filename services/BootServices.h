@@ -2,7 +2,8 @@
 // What boot and the level loop ask of the platform services: test groups,
 // ad readiness and the interstitial break, the banner switch, network
 // reachability, level analytics, sound and vibration. The service layer
-// implements it; LocalServices stands in (no network service, no ads shown).
+// implements it; LocalServices is the local implementation the game ships
+// (no network service, no ads shown).
 #include <functional>
 #include <string_view>
 

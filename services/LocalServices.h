@@ -1,7 +1,8 @@
 #pragma once
-// The services stand-in: no test groups are drawn, no ad is ever ready (an
-// interstitial break ends at once), the network is always reachable, sound
-// and vibration are counted but not played, level analytics are counted.
+// The local services the game ships (no network service behind them): no
+// test groups are drawn, no ad is ever ready (an interstitial break ends at
+// once), the network is always reachable, sound and vibration are counted
+// but not played, level analytics are counted.
 #include "services/BootServices.h"
 
 namespace drawfight {

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-in fighters for looking at a level without the fight: a mannequin in
-// a guard stance on the player (blue suit) and on the first opponent (red
-// suit) of a level object, the later opponents hidden. The stage tour and
+// Mannequins for looking at a level without the fight: one in a guard
+// stance on the player (blue suit) and on the first opponent (red suit) of
+// a level object, the later opponents hidden. The stage tour and
 // the screenshot checks use it; the game's fighters bring their own models.
 #include <glm/vec4.hpp>
 #include <vector>

@@ -1,194 +1,17 @@
-// The fighters on their real bodies: a player and an enemy set up as a level
-// sets them up (the rig factory asked before the models load, the models
-// loaded by StartLevel, the enemy parked and spawned), standing on a ground
-// box and stepped as the level steps them (fixed passes, then manual physics
-// steps at the game's step). Idle, the puppets hold together and upright; a
-// skill performed from its demonstration stroke lands on the enemy's puppet.
+// The fighters on their real bodies (RealRigLevel): idle, the puppets hold
+// together and upright; a skill performed from its demonstration stroke
+// lands on the enemy's puppet; fighters standing inside one another end up a
+// body width apart. The figures (bone offsets, hits, gaps) are printed by
+// bench/fighters/real_rig_figures.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <iostream>
-#include <optional>
 #include <string>
 
-#include "fighters/ActiveRagdollRig.h"
-#include "fighters/Enemy.h"
-#include "fighters/FighterSpacing.h"
-#include "fighters/GameRecords.h"
-#include "fighters/Player.h"
-#include "fighters/SkillManager.h"
-#include "engine/core/frame_loop.h"
-#include "platform/log.h"
-#include "engine/physics/physics_scene.h"
-#include "engine/render/scene_render.h"
-#include "progression/master_data.h"
-#include "ragdoll/RagdollSandbox.h"
-#include "util/TimeUtil.h"
+#include "tests/fighters/RealRigLevel.h"
 
 namespace drawfight::testing {
 namespace {
-
-constexpr float kPhysicsStep = 0.02f;  // the level's step at time scale 1
-
-class RealRigLevel;
-
-/// The level's per-frame work, run inside the frame loop's Update and
-/// LateUpdate: manual physics steps over the scaled time, the frame's one
-/// hit, the fighters' updates and their routine slots.
-class LevelDriver : public host::Component {
- public:
-  RealRigLevel* level = nullptr;
-  void Update() override;
-  void LateUpdate() override;
-};
-
-class RealRigLevel {
- public:
-  explicit RealRigLevel(const std::string& model, float playerX = -1.f, float enemyX = 1.f) {
-    host::RegisterRenderComponents(context->registry);
-    sandbox = std::make_unique<RagdollSandbox>(*context);
-    context->time.fixedDeltaTime = kPhysicsStep;
-    util::TimeUtil::SetTimeScale(1.f);
-
-    progression::MasterData::Load("Default", {});
-    data.user.physicsVersion = "Manual";
-    data.user.modelName = model;
-    data.user.effectVersion = 1;
-    data.user.skillNames = {"走る", "ジャンプハイキック", "逆ローリングキック", "ためパンチ", "ジャンプ地面パンチ",
-                            "連続パンチ", "バックジャンプ", "アッパー", "旋風脚"};
-
-    host::SceneObject& playerObject = context->scene.CreateObject("Player");
-    playerObject.SetPosition({playerX, 0.f, 0.f});
-    player = &playerObject.AddComponent<Player>();
-    host::SceneObject& enemyObject = context->scene.CreateObject("Enemy_1");
-    enemyObject.SetPosition({enemyX, 0.f, 0.f});
-    enemy = &enemyObject.AddComponent<Enemy>();
-    data.level.player = player;
-    data.level.enemy = enemy;
-    data.level.enemies = {enemy};
-
-    // As the level starts: the rig factory is asked first (the fighters
-    // carry no model yet), then StartLevel loads the models.
-    const FighterRigFactory factory = ActiveRagdollRig::Factory();
-    for (Character* c : {static_cast<Character*>(player), static_cast<Character*>(enemy)})
-      if (!c->rig) c->rig = factory(c->Object());
-    {
-      host::ScopedExpectErrors missingHud;  // the HUD and marker templates are not part of this stage
-      player->StartLevel(data);
-      enemy->StartLevel(data, *progression::MasterData::GetEnemyLevel(1));
-      enemy->Object().SetActive(false);
-      enemy->Spawn(data);
-    }
-    player->TurnTowards(1, true, 1.f);
-    enemy->TurnTowards(-1, true, 1.f);
-
-    host::SceneObject& driver = context->scene.CreateObject("LevelDriver");
-    driver.AddComponent<LevelDriver>().level = this;
-  }
-  ~RealRigLevel() {
-    util::TimeUtil::SetTimeScale(1.f);
-    context->scene.Clear();
-  }
-
-  void Frame() {
-    loop.RunFrame();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-
-  void StepPhysics() {
-    backlog += context->time.deltaTime;
-    const float step = context->time.fixedDeltaTime;
-    if (!(step > 0.f)) return;
-    while (backlog > step) {
-      player->ManualFixedUpdate(data);
-      enemy->ManualFixedUpdate(data);
-      host::PhysicsScene::Of(*context).Step(step);
-      backlog -= step;
-    }
-  }
-
-  /// The frame's one hit, applied as the level applies it.
-  void ResolveHits() {
-    LevelData& level = data.level;
-    if (!level.playerAttacks.empty()) {
-      AttackData attack = level.playerAttacks.front();
-      ++playerHits;
-      player->Attack(data, enemy);
-      enemy->coDamege = util::StartRoutine(enemy->CoDamage(data, attack));
-    }
-    level.playerAttacks.clear();
-    level.enemyAttacks.clear();
-  }
-
-  static std::optional<SkillTrigger> LoadTrigger(const std::string& name) {
-    const std::string path = "SkillTriggers/" + name;
-    auto text = host::HostContext::Current().resources.LoadText(path);
-    return text ? SkillTrigger::Parse(*text, path) : std::nullopt;
-  }
-
-  void StartPlayerSkill(const std::string& name) {
-    auto trigger = LoadTrigger(name);
-    ASSERT_TRUE(trigger) << name;
-    player->skillSearchInputs = trigger->skillSearchInputs;
-    player->skillInputs.clear();
-    for (const glm::vec3& p : trigger->skillSearchInputs)
-      player->skillInputs.push_back({p.x * static_cast<float>(player->direction), p.y, p.z});
-    data.level.justPointerDownBoneType = trigger->boneType;
-    player->coSkill = util::StartRoutine(player->CoPlaySkill(data));
-  }
-
-  /// Starts the enemy's attack from a demonstration trigger, as its timer does.
-  void StartEnemySkill(const std::string& name) {
-    auto trigger = LoadTrigger(name);
-    ASSERT_TRUE(trigger) << name;
-    enemy->coSkill = util::StartRoutine(enemy->CoPlaySkill(data, *trigger, true));
-  }
-
-  host::ScopedHostContext context;
-  std::unique_ptr<RagdollSandbox> sandbox;
-  host::FrameLoop loop{*context};
-  Data data;
-  Player* player = nullptr;
-  Enemy* enemy = nullptr;
-  int playerHits = 0;
-  float backlog = 0.f;
-};
-
-void LevelDriver::Update() {
-  level->StepPhysics();
-  level->ResolveHits();
-  Data& data = level->data;
-  level->player->ManualUpdate(data);
-  level->enemy->ManualUpdate(data);
-  FighterSpacing::KeepApart(*level->player, *level->enemy, util::TimeUtil::DeltaTime());
-  for (Character* c : {static_cast<Character*>(level->player), static_cast<Character*>(level->enemy)}) {
-    util::StepSlot(c->coSkill);
-    util::StepSlot(c->coDamege);
-    util::StepSlot(c->coDamageMaterial);
-    util::StepSlot(c->coDamageMotion);
-  }
-}
-
-void LevelDriver::LateUpdate() {
-  level->player->ManualLateUpdate(level->data);
-  level->enemy->ManualLateUpdate(level->data);
-}
-
-/// Largest distance between a puppet bone and its animated bone, world units.
-float LargestBoneOffset(const FighterRig& rig) {
-  float largest = 0.f;
-  for (const RigJoint& j : rig.Joints())
-    if (j.object && j.target) largest = std::max(largest, glm::distance(j.object->Position(), j.target->Position()));
-  return largest;
-}
-
-/// The puppet's head above its hips, world units.
-float HeadAboveHips(const FighterRig& rig) {
-  return rig.BoneObject(host::HumanBone::Head)->Position().y - rig.BoneObject(host::HumanBone::Hips)->Position().y;
-}
 
 class RealRig : public ::testing::TestWithParam<const char*> {};
 
@@ -217,7 +40,6 @@ TEST_P(RealRig, FightersGetTheirModelsRigAtLevelStartAndStandTogether) {
   EXPECT_LT(worstOffset, 0.05f) << "a puppet bone strayed from its animated bone";
   for (Character* c : {static_cast<Character*>(level.player), static_cast<Character*>(level.enemy)})
     EXPECT_NEAR(c->rig->BodyPosition().y, 0.f, 0.1f) << c->Object().Name() << " stands on the ground";
-  std::cout << "[ measure ] " << GetParam() << " idle: largest bone offset " << worstOffset * 100.f << " cm\n";
 
   // The slow motion of drawing (steps of 0.001 s) keeps them just as close.
   util::TimeUtil::SetTimeScale(0.05f);
@@ -228,8 +50,6 @@ TEST_P(RealRig, FightersGetTheirModelsRigAtLevelStartAndStandTogether) {
       slowOffset = std::max(slowOffset, LargestBoneOffset(*c->rig));
   }
   EXPECT_LT(slowOffset, 0.05f) << "a puppet bone strayed in slow motion";
-  std::cout << "[ measure ] " << GetParam() << " idle in slow motion: largest bone offset " << slowOffset * 100.f
-            << " cm\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, RealRig, ::testing::Values("Player_Garro", "Player_Athletic", "Player_Dummy"));
@@ -249,10 +69,9 @@ TEST_P(RealSkill, LandsOnTheEnemysPuppet) {
   ASSERT_TRUE(level.player->rig && level.enemy->rig);
   level.Frames(30);
   const float hpBefore = level.enemy->hp;
-  level.StartPlayerSkill(c.trigger);
+  ASSERT_TRUE(level.StartPlayerSkill(c.trigger)) << c.trigger;
   for (int frame = 0; level.player->coSkill && frame < 900; ++frame) level.Frame();
   EXPECT_FALSE(level.player->coSkill) << "the skill never ended";
-  std::cout << "[ measure ] " << c.trigger << ": " << level.playerHits << " hit(s)\n";
   EXPECT_GE(level.playerHits, 1) << c.trigger << " never touched the enemy " << c.reach << " in front";
   EXPECT_LT(level.enemy->hp, hpBefore);
 }
@@ -286,19 +105,15 @@ TEST_P(FighterSpacingOnRealRigs, IdleFightersEndUpABodyWidthApart) {
   RealRigLevel level("Player_Garro", c.playerX, c.enemyX);
   ASSERT_TRUE(level.player->rig && level.enemy->rig);
   level.Frames(10);
-  if (c.playerSkill) level.StartPlayerSkill(c.playerSkill);
-  if (c.enemySkill) level.StartEnemySkill(c.enemySkill);
+  if (c.playerSkill) ASSERT_TRUE(level.StartPlayerSkill(c.playerSkill)) << c.playerSkill;
+  if (c.enemySkill) ASSERT_TRUE(level.StartEnemySkill(c.enemySkill)) << c.enemySkill;
   for (int frame = 0; (level.player->coSkill || level.enemy->coSkill) && frame < 600; ++frame) level.Frame();
   ASSERT_FALSE(level.player->coSkill || level.enemy->coSkill) << "the skill never ended";
-  const float gapAfterSkill =
-      std::fabs(level.enemy->rig->BodyPosition().x - level.player->rig->BodyPosition().x);
   level.Frames(180);  // 3 s idle
 
   constexpr float kBodyWidth = 0.3f;  // a puppet's torso, seen from the side
   const glm::vec3 p = level.player->rig->BodyPosition();
   const glm::vec3 e = level.enemy->rig->BodyPosition();
-  std::cout << "[ measure ] " << c.name << ": gap " << gapAfterSkill << " after the skill, " << std::fabs(e.x - p.x)
-            << " after 3 s idle; player " << p.x << " enemy " << e.x << "\n";
   EXPECT_GE(std::fabs(e.x - p.x), kBodyWidth) << "the animated bodies stand inside one another";
   const float puppetGap = std::fabs(level.enemy->rig->BoneObject(host::HumanBone::Hips)->Position().x -
                                     level.player->rig->BoneObject(host::HumanBone::Hips)->Position().x);

@@ -11,6 +11,12 @@
 
 namespace drawfight::testing {
 
+namespace {
+// Screen pixels of the start screen's tap: above the fighters, clear of the
+// buttons in the corners.
+constexpr glm::vec2 kTapPoint{360.f, 1000.f};
+}  // namespace
+
 GameFixture::~GameFixture() {
   session.reset();
   host::Storage::SetCurrent(nullptr);
@@ -18,7 +24,7 @@ GameFixture::~GameFixture() {
 
 void GameFixture::Boot(GameOptions options) {
   options.dataDir = dir.Path().string();
-  session = BootGame(*context, options, app::GameKinds());
+  session = BootGame(*context, options, app::WholeGame());
   session->Events().Listen([this](const StampedEvent& e) { events.push_back(e); });
 }
 
@@ -37,10 +43,19 @@ bool GameFixture::RunUntil(const std::function<bool()>& done, int maxFrames) {
 }
 
 void GameFixture::RunUntilPlaying() {
+  // The start screen's preview waits for the first touch. Every press
+  // starts a stroke from the nearest marker, so the tap also makes the
+  // player perform a skill; free play begins once that is over.
+  ASSERT_TRUE(RunUntil([this] { return D().level.root && D().level.loop() && D().level.tutorial; }, 600));
+  Frame();
+  loop.QueuePointerEvent(host::PointerEvent{host::PointerEvent::Kind::Down, kTapPoint.x, kTapPoint.y});
+  Frame();
+  loop.QueuePointerEvent(host::PointerEvent{host::PointerEvent::Kind::Up, kTapPoint.x, kTapPoint.y});
   ASSERT_TRUE(RunUntil(
       [this] {
         const LevelData& level = D().level;
-        return level.root && level.loop() && !level.tutorial && level.player && level.enemy;
+        return level.root && level.loop() && !level.tutorial && level.player && level.enemy &&
+               !level.player->coSkill;
       },
       600));
 }

@@ -28,8 +28,8 @@ class GameFixture : public ::testing::Test {
   /// Runs frames until `done` holds (checked after each frame); false when
   /// `maxFrames` ran out first.
   bool RunUntil(const std::function<bool()>& done, int maxFrames);
-  /// Runs frames until the first level is in free play (set-up and the
-  /// start screen's preview are over).
+  /// Runs frames until the first level is in free play (set-up over, and the
+  /// start screen's preview ended by a tap, as a player ends it).
   void RunUntilPlaying();
 
   Data& D() { return *session->Record(); }

@@ -1,186 +1,45 @@
-// The puppets in motion: how closely a prepared puppet follows a scripted
-// pose change of its virtual body, and whether two puppets sparring for ten
+// The puppets in motion (RagdollMotion.h): a prepared puppet follows a
+// scripted pose change of its virtual body, and two puppets sparring for ten
 // seconds stay whole, at the normal step (0.02 s) and the slow-motion step
-// (0.001 s). The figures are printed for the notes.
+// (0.001 s). The figures are printed by bench/ragdoll/ragdoll_motion_figures.
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
-#include "tests/ragdoll/ragdoll_fixture.h"
+#include "tests/ragdoll/RagdollMotion.h"
 
 namespace drawfight {
 namespace {
 
-using host::HumanBone;
-using testing::AngleDegrees;
-using testing::RagdollFixture;
-
-/// Mean and largest angle (degrees) between each puppet bone's rotation
-/// relative to the puppet's hips and its virtual bone's relative to the
-/// virtual hips.
-struct PoseError {
-  float mean = 0.f, max = 0.f;
-};
-
-PoseError MeasurePose(const ActiveRagdoll& ragdoll) {
-  const host::SceneObject* hips = ragdoll.GetBoneTransform(HumanBone::Hips);
-  const host::SceneObject* virtualHips = ragdoll.humanoid->GetBoneTransform(HumanBone::Hips);
-  PoseError e;
-  int n = 0;
-  for (const auto& j : ragdoll.ragdollJoints) {
-    if (j->targetBone == HumanBone::Hips) continue;
-    const glm::quat puppet = glm::inverse(hips->Rotation()) * j->Object().Rotation();
-    const glm::quat animated = glm::inverse(virtualHips->Rotation()) * j->targetTransform->Rotation();
-    const float a = AngleDegrees(puppet, animated);
-    e.mean += a;
-    e.max = std::max(e.max, a);
-    ++n;
-  }
-  e.mean /= static_cast<float>(n);
-  return e;
-}
-
-float Smooth(float t) {
-  t = std::clamp(t, 0.f, 1.f);
-  return t * t * (3.f - 2.f * t);
-}
-
-struct Profile {
-  const char* name;
-  float h;
-  float force;
-  int iterations;
-  bool feedForward = false;
-};
-
-const Profile kProfiles[] = {{"skill", 0.02f, FLT_MAX, 16},
-                             {"skill", 0.001f, FLT_MAX, 16},
-                             {"between skills", 0.02f, 200.f, 8},
-                             {"between skills", 0.001f, 200.f, 8}};
-const Profile kFeedForwardProfiles[] = {{"skill + feed-forward", 0.02f, FLT_MAX, 16, true},
-                                        {"skill + feed-forward", 0.001f, FLT_MAX, 16, true}};
+using testing::kFeedForwardProfiles;
+using testing::kProfiles;
+using testing::Profile;
 
 TEST(RagdollMotionTest, PuppetTracksAScriptedPoseChange) {
-  // 0–0.3 s the right arm swings 90° forward; 0.5–0.7 s the left leg kicks
-  // 90° forward with the knee bent then straightened.
   std::vector<Profile> profiles(std::begin(kProfiles), std::end(kProfiles));
   profiles.insert(profiles.end(), std::begin(kFeedForwardProfiles), std::end(kFeedForwardProfiles));
   for (const Profile& p : profiles) {
-    SCOPED_TRACE(::testing::Message() << p.name << " h " << p.h);
-    RagdollFixture f;
-    SandboxFighter fighter = f.Spawn("Players/Player_Garro", 0.f, 1);
-    fighter->humanoidRigidbody->SetKinematic(true);  // the animated body stands still
-    fighter->SetRotationForce(p.force);
-    fighter->SetSolverIterations(p.iterations);
-    fighter->SetFeedForward(p.feedForward);
-    host::AnimatorComponent& animator = *fighter->humanoid;
-    host::SceneObject& arm = *animator.GetBoneTransform(HumanBone::RightUpperArm);
-    host::SceneObject& thigh = *animator.GetBoneTransform(HumanBone::LeftUpperLeg);
-    host::SceneObject& shin = *animator.GetBoneTransform(HumanBone::LeftLowerLeg);
-
-    std::map<int, PoseError> at;  // by milliseconds
-    PoseError worstMoving;
-    const int steps = static_cast<int>(std::lround(1.0f / p.h));
-    for (int s = 1; s <= steps; ++s) {
-      const float t = static_cast<float>(s) * p.h;
-      arm.SetLocalRotation(glm::angleAxis(glm::radians(-90.f * Smooth(t / 0.3f)), glm::vec3(0, 1, 0)));
-      const float kick = Smooth((t - 0.5f) / 0.2f);
-      thigh.SetLocalRotation(glm::angleAxis(glm::radians(-90.f * kick), glm::vec3(1, 0, 0)));
-      const float knee = 60.f * (1.f - std::fabs(2.f * kick - 1.f));
-      shin.SetLocalRotation(glm::angleAxis(glm::radians(knee), glm::vec3(1, 0, 0)));
-      f.Tick(p.h);
-      const PoseError e = MeasurePose(*fighter.ragdoll);
-      if ((t <= 0.3f) || (t >= 0.5f && t <= 0.7f)) worstMoving.mean = std::max(worstMoving.mean, e.mean);
-      at[static_cast<int>(std::lround(t * 1000.f))] = e;
-    }
-    const PoseError armSettled = at[400], kickSettled = at[800];
-    std::printf("tracking %s h=%g: moving worst mean %.2f deg; 0.1 s after the swing mean %.2f max %.2f; "
-                "0.1 s after the kick mean %.2f max %.2f\n",
-                p.name, p.h, worstMoving.mean, armSettled.mean, armSettled.max, kickSettled.mean, kickSettled.max);
     if (p.force < FLT_MAX) continue;  // the capped drive is soft on purpose: figures only
-    EXPECT_LT(armSettled.mean, 10.f);
-    EXPECT_LT(kickSettled.mean, 10.f);
-    EXPECT_LT(worstMoving.mean, 20.f);
+    SCOPED_TRACE(::testing::Message() << p.name << " h " << p.h);
+    const testing::TrackingFigures r = testing::Track(p);
+    EXPECT_LT(r.armSettled.mean, 10.f);
+    EXPECT_LT(r.kickSettled.mean, 10.f);
+    EXPECT_LT(r.worstMoving.mean, 20.f);
   }
-}
-
-/// Replays a list of animator states back to back.
-void KeepAttacking(host::AnimatorComponent& animator, const std::vector<const char*>& moves, size_t& next) {
-  const host::AnimatorStateInfo info = animator.GetCurrentAnimatorStateInfo(0);
-  if (next > 0 && info.normalizedTime < 1.f) return;
-  animator.CrossFadeInFixedTime(moves[next % moves.size()], 0.05f);
-  ++next;
 }
 
 TEST(RagdollMotionTest, TwoSparringPuppetsStayWholeForTenSeconds) {
   for (const Profile& p : kProfiles) {
     SCOPED_TRACE(::testing::Message() << p.name << " h " << p.h);
-    RagdollFixture f;
-    SandboxFighter a = f.Spawn("Players/Player_Garro", -0.55f, 1);
-    SandboxFighter b = f.Spawn("Enemies/Enemy_Athletic", 0.55f, -1);
-    std::vector<ActiveRagdoll*> puppets{a.ragdoll.Get(), b.ragdoll.Get()};
-    for (ActiveRagdoll* r : puppets) {
-      r->SetRotationForce(p.force);
-      r->SetSolverIterations(p.iterations);
-    }
-    f.Tick(p.h);  // bodies and joints made in the authored pose
-    // Where each joint's anchor sits on its connected body, from the start.
-    struct Anchor {
-      host::SceneObject* bone;
-      host::SceneObject* connected;
-      glm::vec3 local;
-    };
-    std::vector<Anchor> anchors;
-    for (ActiveRagdoll* r : puppets)
-      for (const auto& j : r->ragdollJoints)
-        if (host::Rigidbody* c = j->joint->connectedBody.Get())
-          anchors.push_back({&j->Object(), &c->Object(), c->Object().InverseTransformPoint(j->Object().Position())});
-
-    size_t nextA = 0, nextB = 0;
-    bool finite = true;
-    float maxGap = 0.f, maxDistance = 0.f, gapTime = 0.f, highestBody = 0.f;
-    std::string gapBone, farBone;
-    int contacts = 0;
-    const int steps = static_cast<int>(std::lround(10.f / p.h));
-    for (int s = 0; s < steps && finite; ++s) {
-      KeepAttacking(*a->humanoid, {"連続パンチ", "ダブルパンチ", "アッパー"}, nextA);
-      KeepAttacking(*b->humanoid, {"ダブルパンチ", "ためパンチ", "旋風脚"}, nextB);
-      for (ActiveRagdoll* r : puppets) r->humanoid->Advance(p.h);
-      f.Tick(p.h);
-      for (const host::ContactEvent& e : f.context->physics->LastContacts())
-        if (e.kind == host::ContactKind::CollisionEnter && e.layerA != LayerData::ground &&
-            e.layerB != LayerData::ground)
-          ++contacts;
-      for (ActiveRagdoll* r : puppets) highestBody = std::max(highestBody, r->humanoidRigidbody->Object().Position().y);
-      for (const Anchor& an : anchors) {
-        const glm::vec3 p0 = an.bone->Position();
-        if (!std::isfinite(p0.x + p0.y + p0.z)) finite = false;
-        if (glm::length(p0) > maxDistance) {
-          maxDistance = glm::length(p0);
-          farBone = an.bone->Name();
-        }
-        const float gap = glm::length(p0 - an.connected->TransformPoint(an.local));
-        if (gap > maxGap) {
-          maxGap = gap;
-          gapBone = an.bone->Name();
-          gapTime = static_cast<float>(s) * p.h;
-        }
-      }
-    }
-    std::printf("sparring %s h=%g: %d contacts between the puppets, largest joint gap %.4f (%s at %.2f s), "
-                "furthest bone %.2f (%s)\n",
-                p.name, p.h, contacts, maxGap, gapBone.c_str(), gapTime, maxDistance, farBone.c_str());
-    ASSERT_TRUE(finite);
-    EXPECT_LT(maxDistance, 5.f) << "every bone stays inside a 10 m box round the fighters";
+    const testing::SparringFigures r = testing::Spar(p);
+    ASSERT_TRUE(r.finite);
+    EXPECT_LT(r.maxDistance, 5.f) << "every bone stays inside a 10 m box round the fighters";
     // The animated bodies start 5 cm in the ground (their capsules reach
     // below the soles) and must be pushed out, not thrown up.
-    EXPECT_LT(highestBody, 0.2f);
-    EXPECT_LT(maxGap, 0.05f);
-    EXPECT_GT(contacts, 0) << "the puppets really meet";
+    EXPECT_LT(r.highestBody, 0.2f);
+    EXPECT_LT(r.maxGap, 0.05f);
+    EXPECT_GT(r.contacts, 0) << "the puppets really meet";
   }
 }
 

@@ -20,6 +20,7 @@
 #include "stage/LevelStargeWater.h"
 #include "stage/StageSetup.h"
 #include "tests/support/DataFolderScope.h"
+#include "tests/support/RunningMainManager.h"
 #include "tests/support/SteppingFixture.h"
 
 namespace {
@@ -154,8 +155,7 @@ TEST_F(StageTest, CarWaitsOnTheStartScreenThenRunsThirtyUnitsInSevenAndAHalfSeco
 TEST_F(StageTest, APropOfAReplacedGameRecordStandsStill) {
   // A booted game whose record is not the one the car was started with (a
   // re-boot replaced it while the old level still stands).
-  SceneObject& root = Scene().CreateObject("MainManager");
-  auto& main = root.AddComponent<drawfight::MainManager>();
+  drawfight::MainManager& main = testing_support::StartRunningMainManager(Scene());
   ASSERT_NE(main.data(), nullptr);
   PropRig<drawfight::LevelStageCar> car = MakeProp<drawfight::LevelStageCar>(Scene(), 90);
   data.level.tutorial = false;
@@ -195,9 +195,12 @@ TEST_F(StageTest, TrainIsHiddenOnTheStartScreenAndStaysShownAfterItsRun) {
 }
 
 TEST_F(StageTest, TwoBonesOfOneFighterSplashTwiceAndSoundOnce) {
+  // The pool plays its sound through the running game's services, on the
+  // running game's record.
+  drawfight::Data& record = *testing_support::StartRunningMainManager(Scene()).data();
   SceneObject& water = Scene().CreateObject("Water");
   auto& pool = water.AddComponent<drawfight::LevelStargeWater>();
-  pool.StartLevel(data);
+  pool.StartLevel(record);
   auto& services = dynamic_cast<drawfight::LocalServices&>(*drawfight::LevelUtil::Wiring().services);
   const int soundsBefore = services.soundsPlayed;
 
@@ -212,11 +215,11 @@ TEST_F(StageTest, TwoBonesOfOneFighterSplashTwiceAndSoundOnce) {
 
   pool.OnTriggerEnter(hand);
   pool.OnTriggerEnter(foot);
-  EXPECT_EQ(data.level.effects[drawfight::LevelStargeWater::kSplashEffect].size(), 2u);
+  EXPECT_EQ(record.level.effects[drawfight::LevelStargeWater::kSplashEffect].size(), 2u);
   EXPECT_EQ(services.soundsPlayed - soundsBefore, 1);
   pool.OnTriggerEnter(otherHand);
   EXPECT_EQ(services.soundsPlayed - soundsBefore, 2) << "a second fighter sounds too";
-  const SceneObject* splash = data.level.effects[drawfight::LevelStargeWater::kSplashEffect][0].Get();
+  const SceneObject* splash = record.level.effects[drawfight::LevelStargeWater::kSplashEffect][0].Get();
   EXPECT_NEAR(splash->Position().y, -1 + drawfight::LevelStargeWater::kSplashRaise, 1e-5f);
 }
 

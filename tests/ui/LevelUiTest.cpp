@@ -12,7 +12,8 @@
 #include "tests/ui/UiFixture.h"
 #include "frame/LevelUtil.h"
 #include "stage/StageRig.h"
-#include "ui/LevelParts.h"
+#include "app/GameParts.h"
+#include "tests/support/RunningMainManager.h"
 #include "ui/LevelUi.h"
 
 namespace {
@@ -162,6 +163,7 @@ TEST_F(LevelUiTest, ComboNumbersTiltByTheWholeDegreesTheGeneratorDraws) {
 }
 
 TEST_F(LevelUiTest, TheRetryButtonRestartsTheLevelOnTheFrameOfItsClick) {
+  testing_support::StartRunningMainManager(Scene());  // the retry tells the run's services
   LevelUi& ui = StartHud();
   ui.retryButton->_root->SetActive(true);
   ui.retryButton->OnPointerClick({});
@@ -236,8 +238,11 @@ namespace {
 
 TEST_F(LevelUiTest, TheGamesWiringGetsTheRealHudAndStageRig) {
   drawfight::GameWiring wiring;
-  drawfight::InstallLevelParts(Host().registry, wiring);
-  wiring.FillStandIns();
+  const drawfight::GameInstaller install = app::WholeGame();
+  install.registerComponents(Host().registry);
+  install.wire(wiring);
+  EXPECT_EQ(wiring.MissingSlot(), "");
+  EXPECT_FALSE(wiring.makeFighterRig) << "the fighters load their models and move as active ragdolls";
   std::unique_ptr<drawfight::LevelHud> hud = wiring.makeHud(data, *level);
   EXPECT_NE(dynamic_cast<drawfight::LevelUiHud*>(hud.get()), nullptr);
   std::unique_ptr<drawfight::LevelRig> rig = wiring.makeRig(data, *level);

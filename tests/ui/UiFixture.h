@@ -5,12 +5,12 @@
 
 #include "fighters/FighterComponents.h"
 #include "frame/Level.h"
-#include "frame/PlainRig.h"
 #include "records/Data.h"
 #include "engine/render/scene_render.h"
 #include "engine/ui/ui.h"
 #include "stage/StageSetup.h"
 #include "tests/support/DataFolderScope.h"
+#include "tests/support/FixedCameraRig.h"
 #include "tests/support/SteppingFixture.h"
 #include "ui/LevelUiHud.h"
 #include "ui/UiSetup.h"
@@ -35,7 +35,7 @@ class UiFixture : public testing_support::SteppingFixture {
   drawfight::LevelUi& StartHud() {
     auto hud = std::make_unique<drawfight::LevelUiHud>(data, levelObject);
     drawfight::LevelUiHud* made = hud.get();
-    level->SetParts(std::move(hud), std::make_unique<drawfight::PlainRig>());
+    level->SetParts(std::move(hud), std::make_unique<testing_support::FixedCameraRig>());
     made->StartLevel(data);
     return *made->Ui();
   }
