@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "fighters/FighterHooks.h"
 #include "fighters/FighterRig.h"
 #include "services/BootServices.h"
 #include "frame/LevelHud.h"
@@ -34,6 +35,9 @@ struct GameWiring {
   /// Boot calls into the camera service and the debug hooks.
   std::function<void(Data&)> initializeCameras;
   std::function<void(Data&)> initializeDebug;
+  /// What the fighters call in the HUD and the level; the level hands a copy
+  /// to each of its fighters at level start.
+  FighterHooks fighters;
 
   /// Fills every empty member with its stand-in.
   void FillStandIns();

@@ -6,6 +6,7 @@
 
 #include "engine/physics/physics_components.h"
 #include "engine/core/ref.h"
+#include "stage/LiveRecord.h"
 #include "stage/LevelStageItem.h"
 #include "util/ManualCoroutine.h"
 
@@ -33,7 +34,7 @@ class LevelStageVehicle : public LevelStageItem {
 
  private:
   std::unique_ptr<util::ManualCoroutine> action_;
-  const Data* record_ = nullptr;  // the record the action reads
+  LiveRecord record_;  // the record the action reads
 };
 
 /// The root's rigid body (on it or its active children), or null.

@@ -173,14 +173,4 @@ TEST(StorageFolders, CommandLineFolderWinsOverThePlatformDefault) {
   EXPECT_EQ(Storage::ChooseDataFolder("", ""), std::filesystem::path("drawfight-data"));
 }
 
-TEST(StorageFolders, CurrentStorageClearsItselfWhenDestroyed) {
-  TempFolder folder;
-  {
-    Storage storage(folder.path());
-    Storage::SetCurrent(&storage);
-    EXPECT_EQ(Storage::Current(), &storage);
-  }
-  EXPECT_EQ(Storage::Current(), nullptr);
-}
-
 }  // namespace

@@ -8,7 +8,6 @@
 #include "app/GameParts.h"
 #include "frame/MainManager.h"
 #include "frame/PlainHud.h"
-#include "engine/core/storage.h"
 #include "stroke/InputScript.h"
 #include "tests/frame/game_fixture.h"
 
@@ -196,7 +195,6 @@ OneLevel PlayOneLevel(bool autoplay, const InputScript* script) {
     }
     if (!session->Report().Lines().empty()) result.line = LevelReport::Format(session->Report().Lines().front());
   }
-  host::Storage::SetCurrent(nullptr);
   result.input = recorder.Script();
   return result;
 }
