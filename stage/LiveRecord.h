@@ -15,22 +15,22 @@ namespace drawfight {
 class LiveRecord {
  public:
   LiveRecord() = default;
-  explicit LiveRecord(Data& record) : record_(&record), serial_(record.serial) {}
+  explicit LiveRecord(Data& record) : _record(&record), _serial(record.serial) {}
 
   /// Whether `running` is this record: the same serial, not merely the same address.
-  bool Is(const Data* running) const { return record_ && running && running->serial == serial_; }
+  bool Is(const Data* running) const { return _record && running && running->serial == _serial; }
 
   /// The record while it is the running game's one, or, when no game is
   /// running (tests, tools), the record this was made from; null otherwise.
   Data* Get() const {
     const MainManager* main = MainManager::instance();
-    if (!main) return record_;
+    if (!main) return _record;
     return Is(main->data()) ? main->data() : nullptr;
   }
 
  private:
-  Data* record_ = nullptr;
-  std::uint64_t serial_ = 0;
+  Data* _record = nullptr;
+  std::uint64_t _serial = 0;
 };
 
 }  // namespace drawfight
