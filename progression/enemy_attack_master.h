@@ -6,13 +6,13 @@
 namespace progression {
 
 /// What tells a trigger row apart from the others of its table (the rows of
-/// one name differ in their counters). Keepers of a row across frames keep
-/// this key, not the row's address: every boot clears and refills the table.
+/// one name differ in their counters; no two rows of a table share all
+/// three). Keepers of a row across frames keep this key, not the row's
+/// address: every boot clears and refills the table.
 struct EnemyAttackKey {
   std::string name;
   int damageCount = -1;
   int attackCount = 0;
-  bool operator==(const EnemyAttackKey&) const = default;
 };
 
 /// Enemy attack timing for one stage of a fight; several rows share a `name`.
