@@ -15,8 +15,6 @@ namespace drawfight {
 // factory asked before that (the level's, with no model yet under the
 // fighter) finds nothing, so the loaded model is adapted here.
 FighterRigFactory Character::defaultRigFactory = ActiveRagdollRig::Factory();
-std::function<void(Data&, Character&, host::SceneObject&)> Character::uiSet;
-std::function<void(host::SceneObject&, bool)> Character::uiSetHpVisible;
 
 namespace {
 
@@ -59,7 +57,7 @@ void Character::StartLevel(Data& data, float startHp, float attack, bool player)
   if (util::ResourcesUtil::Exists(kCharacterUi)) {
     if (host::SceneObject* hud = util::ResourcesUtil::Instantiate(kCharacterUi, &Object())) {
       ui = hud;
-      if (uiSet) uiSet(data, *this, *hud);
+      if (hooks.setUi) hooks.setUi(data, *this, *hud);
     }
   } else {
     host::Log::Error(std::string("[Character.StartLevel] no ") + kCharacterUi);
@@ -78,7 +76,7 @@ void Character::CrossFade(std::string_view state, float seconds) {
 }
 
 void Character::SetHpBarVisible(bool visible) {
-  if (ui && uiSetHpVisible) uiSetHpVisible(*ui, visible);
+  if (ui && hooks.setHpVisible) hooks.setHpVisible(*ui, visible);
 }
 
 void Character::OnBeginSKill(Data& data, const SkillData& skillData) {

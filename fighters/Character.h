@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fighters/FighterHooks.h"
 #include "fighters/FighterRig.h"
 #include "fighters/SkillManager.h"
 #include "engine/core/component_registry.h"
@@ -67,10 +68,10 @@ class Character : public host::Component {
   /// Builds the rig of a fighter from the model StartLevel loaded, when no
   /// rig was handed over before; by default the model's active-ragdoll rig.
   static FighterRigFactory defaultRigFactory;
-  /// Connects a created HUD to its fighter (set by the HUD's library).
-  static std::function<void(Data&, Character&, host::SceneObject& ui)> uiSet;
-  /// Shows or hides a HUD's HP bar (set by the HUD's library).
-  static std::function<void(host::SceneObject& ui, bool visible)> uiSetHpVisible;
+
+  /// The calls into the HUD and the level; given by the level before
+  /// StartLevel (empty: none are made).
+  FighterHooks hooks;
 
   bool isPlayer = false;
   /// The fighter's bodies and look; set before StartLevel by tests, otherwise

@@ -8,6 +8,7 @@
 #include "engine/core/context.h"
 #include "platform/log.h"
 #include "progression/enemy_level_master.h"
+#include "progression/master_data.h"
 
 namespace drawfight {
 
@@ -44,10 +45,10 @@ void Enemy::Register(host::ComponentRegistry& registry) {
 
 void Enemy::StartLevel(Data& data, const progression::EnemyLevelMaster& enemyLevel) {
   if (!rig) LoadModel("Enemies/" + EnemyModelFor(data.user.modelName));
-  enemyLevelMaster = &enemyLevel;
-  enemyAttackMaster = enemyLevel.GetSkillTrigger(damageCount, attackCount);
+  enemyLevelKey = enemyLevel.level;
+  ChooseAttackRow(enemyLevel);
   // A band without trigger rows keeps the authored pause (and never attacks).
-  if (enemyAttackMaster) RestartIdlePause();
+  if (enemyAttackKey) RestartIdlePause();
 
   const float startHp = _maxHp / 10.f * enemyLevel.hp;
   _maxHp = startHp;
@@ -62,9 +63,22 @@ void Enemy::StartLevel(Data& data, const progression::EnemyLevelMaster& enemyLev
   Object().SetPosition(kWaitingPosition);
 }
 
+const progression::EnemyLevelMaster* Enemy::EnemyLevel() const {
+  return enemyLevelKey ? progression::MasterData::FindEnemyLevel(*enemyLevelKey) : nullptr;
+}
+
+const progression::EnemyAttackMaster* Enemy::EnemyAttack() const {
+  return enemyAttackKey ? progression::MasterData::FindEnemySkillTrigger(*enemyAttackKey) : nullptr;
+}
+
+void Enemy::ChooseAttackRow(const progression::EnemyLevelMaster& enemyLevel) {
+  const progression::EnemyAttackMaster* row = enemyLevel.GetSkillTrigger(damageCount, attackCount);
+  enemyAttackKey = row ? std::optional<progression::EnemyAttackKey>(row->Key()) : std::nullopt;
+}
+
 void Enemy::RestartIdlePause() {
-  if (enemyAttackMaster)
-    skillTriggerTime = RandomBetween(enemyAttackMaster->idleMinTime, enemyAttackMaster->idleMaxTime);
+  if (const progression::EnemyAttackMaster* row = EnemyAttack())
+    skillTriggerTime = RandomBetween(row->idleMinTime, row->idleMaxTime);
 }
 
 void Enemy::ManualUpdate(Data& data) {
@@ -115,8 +129,10 @@ std::optional<SkillTrigger> Enemy::GetSkill(Data& data) {
       (player && player->killed))
     return std::nullopt;
   skillTriggerTime -= host::HostContext::Current().time.deltaTime;
-  if (skillTriggerTime > 0.f || !enemyLevelMaster) return std::nullopt;
-  const progression::EnemyAttackMaster* row = enemyLevelMaster->GetSkillTrigger(damageCount, attackCount);
+  if (skillTriggerTime > 0.f) return std::nullopt;
+  const progression::EnemyLevelMaster* band = EnemyLevel();
+  if (!band) return std::nullopt;
+  const progression::EnemyAttackMaster* row = band->GetSkillTrigger(damageCount, attackCount);
   if (!row || row->skillTriggerNames.empty()) return std::nullopt;
   const int pick = host::HostContext::Current().random.Range(0, static_cast<int>(row->skillTriggerNames.size()));
   return LoadTrigger(row->skillTriggerNames[static_cast<size_t>(pick)]);
@@ -132,7 +148,7 @@ host::Routine Enemy::CoPlaySkill(Data& data, SkillTrigger skillTrigger, bool upd
   rig->SetCapsuleHeight(kStandingHeight);
   skillInputs.clear();
   ++attackCount;
-  if (enemyLevelMaster) enemyAttackMaster = enemyLevelMaster->GetSkillTrigger(damageCount, attackCount);
+  if (const progression::EnemyLevelMaster* band = EnemyLevel()) ChooseAttackRow(*band);
   for (const glm::vec3& p : skillTrigger.skillSearchInputs)
     skillInputs.push_back({p.x * static_cast<float>(direction), p.y, p.z});
 
@@ -168,11 +184,11 @@ host::Routine Enemy::CoDamage(Data& data, AttackData attack) {
     co_return;
   }
   ++damageCount;
-  if (enemyLevelMaster) enemyAttackMaster = enemyLevelMaster->GetSkillTrigger(damageCount, attackCount);
+  if (const progression::EnemyLevelMaster* band = EnemyLevel()) ChooseAttackRow(*band);
   coDamageMaterial = util::StartRoutine(SkillCharacterUtil::CoDamageMaterial(*this));
   coDamageMotion = util::StartRoutine(SkillCharacterUtil::CoDamageMotion(*this, attack));
-  if (enemyAttackMaster)
-    skillTriggerTime = RandomBetween(enemyAttackMaster->damageMinTime, enemyAttackMaster->damageMaxTime);
+  if (const progression::EnemyAttackMaster* row = EnemyAttack())
+    skillTriggerTime = RandomBetween(row->damageMinTime, row->damageMaxTime);
   OnEndDamage(data);
 }
 

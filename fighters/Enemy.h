@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "fighters/Character.h"
+#include "progression/enemy_attack_master.h"
 #include "stroke/SkillTrigger.h"
 
 namespace progression {
 struct EnemyLevelMaster;
-struct EnemyAttackMaster;
 }  // namespace progression
 
 namespace drawfight {
@@ -24,6 +24,7 @@ class Enemy : public Character {
 
   /// Level set-up with the band of the user's level: the model by the
   /// player's model, HP scaled from `_maxHp`, the budget from the band's combo.
+  /// The enemy keeps the band's key and reads the band from the table later.
   void StartLevel(Data& data, const progression::EnemyLevelMaster& enemyLevel);
   void ManualUpdate(Data& data) override;
   void ManualLateUpdate(Data& data);
@@ -56,11 +57,19 @@ class Enemy : public Character {
   /// An optional authored timeline on the enemy; stopped when it is hit.
   host::Ref<host::Component> playableDirector;
   glm::vec3 originalPosition{0.f};
-  const progression::EnemyLevelMaster* enemyLevelMaster = nullptr;
-  const progression::EnemyAttackMaster* enemyAttackMaster = nullptr;
+  /// Row keys into the balance tables, which every boot clears and refills:
+  /// the band of this level (its `level`) and the trigger row chosen last.
+  std::optional<int> enemyLevelKey;
+  std::optional<progression::EnemyAttackKey> enemyAttackKey;
+
+  /// The band and the trigger row as the tables hold them now, or null.
+  const progression::EnemyLevelMaster* EnemyLevel() const;
+  const progression::EnemyAttackMaster* EnemyAttack() const;
 
  private:
   void RestartIdlePause();
+  /// Chooses the trigger row for the current counters (keeps its key).
+  void ChooseAttackRow(const progression::EnemyLevelMaster& enemyLevel);
 };
 
 /// The enemy model that goes with the player's model name.

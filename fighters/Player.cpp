@@ -111,14 +111,14 @@ host::Routine Player::CoPlaySkill(Data& data) {
   coDamageMotion.reset();
   coDamageMaterial.reset();
   rig->SetCapsuleHeight(kStandingHeight);
-  if (hudShowSkill) hudShowSkill(data, *master);
+  if (hooks.showSkill) hooks.showSkill(data, *master);
 
   host::Routine perform = CoPlaySkill(data, chosen);
   co_yield std::move(perform);
   rig->SetLinePoints({});
 
-  if (data.user.level == 1 && skillCount < data.user.level1SkillPreviewCount && startSkillPreview)
-    data.level.coroutines.push_back(util::StartRoutine(startSkillPreview(data)));
+  if (data.user.level == 1 && skillCount < data.user.level1SkillPreviewCount && hooks.startSkillPreview)
+    data.level.coroutines.push_back(util::StartRoutine(hooks.startSkillPreview(data)));
 }
 
 host::Routine Player::CoPlaySkill(Data& data, std::shared_ptr<SkillData> skillData) {
@@ -213,7 +213,8 @@ void Player::OnBodyContactEnter(Data& data, host::SceneObject& body, host::Scene
   attack.toCharacter = this;
   attack.toHit = &body;
   attack.skill = enemy->skill->skillData;
-  attack.damage = enemy->enemyLevelMaster ? enemy->enemyLevelMaster->attack : 0.f;
+  const progression::EnemyLevelMaster* band = enemy->EnemyLevel();
+  attack.damage = band ? band->attack : 0.f;
   data.level.enemyAttacks.push_back(std::move(attack));
 }
 

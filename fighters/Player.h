@@ -56,11 +56,6 @@ class Player : public Character {
 
   static void Register(host::ComponentRegistry& registry);
 
-  /// Shows a performed skill's name on the HUD (set by the HUD's library).
-  static inline std::function<void(Data&, const progression::SkillMaster&)> hudShowSkill;
-  /// Makes the level's skill-preview routine (set by the level's library).
-  static inline std::function<host::Routine(Data&)> startSkillPreview;
-
   /// Skills performed in this level.
   int skillCount = 0;
   /// Development aid: skill names performed in turn in editor mode.

@@ -1,7 +1,6 @@
 #include "frame/GameSession.h"
 
 #include "fighters/FighterComponents.h"
-#include "fighters/Player.h"
 #include "frame/LevelUtil.h"
 #include "frame/Autoplayer.h"
 #include "input/InputManager.h"
@@ -51,10 +50,8 @@ std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOpti
   if (!context.storage) {
     context.storage = progression::OpenDataFolder(options.dataDir);
   }
-  host::Storage::SetCurrent(context.storage.get());
   install.registerComponents(context.registry);
   RegisterGameComponents(context.registry);
-  Player::startSkillPreview = [](Data& data) { return LevelUtil::CoStartSkillPreview(data); };
 
   session->_events = std::make_shared<GameEventHub>();
   GameSession* s = session.get();
@@ -73,6 +70,7 @@ std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOpti
   main._level = &levels.AddComponent<LevelManager>();
   main._input = &input.AddComponent<InputManager>();
   main.printLog = options.printLog;
+  main.wiring.fighters.startSkillPreview = [](Data& data) { return LevelUtil::CoStartSkillPreview(data); };
   install.wire(main.wiring);
   main.wiring.RequireComplete("BootGame");
   session->_main = &main;
@@ -147,7 +145,6 @@ int RunHeadlessGame(const GameOptions& options, std::uint64_t seed, std::ostream
     out << session->Report().Text();
     exitCode = session->ExitCode();
   }
-  host::Storage::SetCurrent(nullptr);
   return exitCode;
 }
 

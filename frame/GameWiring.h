@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "fighters/FighterHooks.h"
 #include "fighters/FighterRig.h"
 #include "services/BootServices.h"
 #include "frame/LevelHud.h"
@@ -36,6 +37,9 @@ struct GameWiring {
   /// Boot calls into the camera service and the debug hooks.
   std::function<void(Data&)> initializeCameras;
   std::function<void(Data&)> initializeDebug;
+  /// What the fighters call in the HUD and the level; the level hands a copy
+  /// to each of its fighters at level start.
+  FighterHooks fighters;
 
   /// The name of the first required slot that is empty, or "" when every
   /// required slot is filled (`makeFighterRig` may stay empty).

@@ -117,6 +117,8 @@ host::Routine LevelUtil::CoStartLevel(Data& data, Level& level) {
     giveBodies(player);
     for (const host::Ref<Enemy>& enemy : state.enemies) giveBodies(enemy.Get());
   }
+  if (player) player->hooks = wiring.fighters;
+  for (const host::Ref<Enemy>& enemy : state.enemies) enemy->hooks = wiring.fighters;
   if (player) player->StartLevel(data);
   for (const host::Ref<Enemy>& enemy : state.enemies) {
     if (band) enemy->StartLevel(data, *band);

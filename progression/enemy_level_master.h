@@ -8,7 +8,7 @@ namespace progression {
 
 /// Enemy strength for every user level up to and including `level`.
 struct EnemyLevelMaster {
-  int level = 1;          ///< the last user level this band serves
+  int level = 1;          ///< the last user level this band serves; the band's key in its table
   float hp = 0.f;         ///< HP factor: maximum HP = model base HP / 10 * hp
   float attack = 0.f;     ///< HP taken from the player by one enemy hit
   int combo = 1;          ///< handed to the fighter set-up

@@ -251,6 +251,20 @@ const EnemyLevelMaster* MasterData::GetEnemyLevel(int userLevel) {
   return enemyLevels.empty() ? nullptr : &enemyLevels.back();
 }
 
+const EnemyLevelMaster* MasterData::FindEnemyLevel(int bandLevel) {
+  for (const EnemyLevelMaster& row : enemyLevels) {
+    if (row.level == bandLevel) return &row;
+  }
+  return nullptr;
+}
+
+const EnemyAttackMaster* MasterData::FindEnemySkillTrigger(const EnemyAttackKey& key) {
+  for (const EnemyAttackMaster& row : enemySkillTriggers) {
+    if (row.name == key.name && row.damageCount == key.damageCount && row.attackCount == key.attackCount) return &row;
+  }
+  return nullptr;
+}
+
 std::optional<std::string> MasterData::NextRewardSkill(const std::vector<std::string>& owned) {
   for (const std::string& name : rewards) {
     if (std::find(owned.begin(), owned.end(), name) == owned.end()) return name;

@@ -54,6 +54,10 @@ class MasterData {
   /// The enemy band of a user level: the first row whose `level` is at least
   /// `userLevel`, else the last row; null only before Load.
   static const EnemyLevelMaster* GetEnemyLevel(int userLevel);
+  /// The band whose `level` equals `bandLevel` (a band's key), or null.
+  static const EnemyLevelMaster* FindEnemyLevel(int bandLevel);
+  /// The trigger row with this key, or null.
+  static const EnemyAttackMaster* FindEnemySkillTrigger(const EnemyAttackKey& key);
   /// The next reward skill: the first key of `rewards` not in `owned`, if any.
   static std::optional<std::string> NextRewardSkill(const std::vector<std::string>& owned);
 };

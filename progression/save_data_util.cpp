@@ -2,13 +2,15 @@
 
 #include "platform/format.h"
 #include "platform/log.h"
+#include "engine/core/context.h"
 #include "engine/core/storage.h"
 
 namespace progression {
 namespace {
 
 host::Storage* StorageFor(const char* operation) {
-  host::Storage* storage = host::Storage::Current();
+  host::HostContext* context = host::HostContext::TryCurrent();
+  host::Storage* storage = context ? context->storage.get() : nullptr;
   if (!storage) host::Log::Error(host::Format("[SaveDataUtil.{0}] there is no storage", operation));
   return storage;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The small file layer under the user record: whole text files by a path
-// relative to the persistent data folder of the current storage.
+// relative to the persistent data folder of the host context's storage.
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -18,8 +18,9 @@ struct JsonLoad {
   std::string error;    ///< why it is Damaged (read or parse error text)
 };
 
-/// Static helpers over `host::Storage::Current()`. Without a current storage
-/// every operation logs an error and fails.
+/// Static helpers over the storage of the current host context
+/// (`host::HostContext::storage`). Without one every operation logs an error
+/// and fails.
 class SaveDataUtil {
  public:
   /// The persistent data folder (empty without a storage).

@@ -52,11 +52,11 @@ class UserData {
   std::string physicsVersion;             ///< "Manual" or "Auto"
   std::vector<AbTestEntry> abTests;       ///< handed to the system service; never saved
 
-  /// Reads the save file of the current storage and repairs the record
+  /// Reads the save file of the host context's storage and repairs the record
   /// (`OnLoad`). A missing file gives a new record. A file that cannot be read
   /// or parsed, or whose members have the wrong types, is logged and moved
   /// aside ("user_data.txt.damaged-<UTC time>"), and what could be taken from
-  /// it (nothing if it did not parse) is kept. Without a current storage the
+  /// it (nothing if it did not parse) is kept. Without a storage in the host context the
   /// new record is repaired but not written (logged). `exists` tells whether
   /// a resource path exists (level lists, player models).
   static UserData Load(const ResourceExists& exists);

@@ -43,7 +43,14 @@ util::ManualCoroutine& LevelData::AddCoroutine(host::Routine routine) {
 
 Data::Data() : Data([](std::string_view path) { return util::ResourcesUtil::Exists(path); }) {}
 
+namespace {
+std::uint64_t NextRecordSerial() {
+  static std::uint64_t last = 0;  // the game thread alone makes records
+  return ++last;
+}
+}  // namespace
+
 Data::Data(const progression::ResourceExists& exists)
-    : game(), level(), input(), user(progression::UserData::Load(exists)) {}
+    : serial(NextRecordSerial()), game(), level(), input(), user(progression::UserData::Load(exists)) {}
 
 }  // namespace drawfight

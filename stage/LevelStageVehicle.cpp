@@ -22,12 +22,12 @@ void LevelStageVehicle::StartLevel(Data& data) {
   _root = util::SceneObjectExtension::Find(Object(), "Root");
   if (!_root) return;
   _rootRigidbody = FindRootBody(*_root);
-  record_ = &data;
+  record_ = LiveRecord(data);
   action_ = std::make_unique<util::ManualCoroutine>(CoAction(data), true);
 }
 
 void LevelStageVehicle::Update() {
-  if (action_ && IsLiveRecord(record_)) action_->MoveNext();
+  if (action_ && record_.Get()) action_->MoveNext();
 }
 
 host::Routine LevelStageVehicle::CoAction(Data& data) {

@@ -9,6 +9,7 @@
 
 #include "engine/physics/physics_components.h"
 #include "engine/core/ref.h"
+#include "stage/LiveRecord.h"
 #include "stage/LevelStageItem.h"
 #include "util/ManualCoroutine.h"
 
@@ -51,7 +52,7 @@ class LevelStageVehicle : public LevelStageItem {
   host::Routine CoAction(Data& data);
 
   std::unique_ptr<util::ManualCoroutine> action_;
-  const Data* record_ = nullptr;  // the record the action reads
+  LiveRecord record_;  // the record the action reads
 };
 
 /// The root's rigid body (on it or its active children), or null.

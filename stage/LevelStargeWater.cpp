@@ -14,9 +14,9 @@
 namespace drawfight {
 
 void LevelStargeWater::StartLevel(Data& data) {
-  data_ = &data;
+  data_ = LiveRecord(data);
   onTriggerEnter = [this](host::SceneObject& other) {
-    if (IsLiveRecord(data_)) Splash(*data_, other);
+    if (Data* record = data_.Get()) Splash(*record, other);
   };
 }
 
@@ -35,12 +35,13 @@ void LevelStargeWater::Splash(Data& data, host::SceneObject& other) {
 }
 
 void LevelStargeWater::Update() {
-  if (!IsLiveRecord(data_)) return;
+  const Data* data = data_.Get();
+  if (!data) return;
   const host::BoxCollider* box = Object().GetComponent<host::BoxCollider>();
   if (!box) return;
   std::vector<Character*> fighters;
-  if (Player* p = data_->level.player.Get()) fighters.push_back(p);
-  for (const host::Ref<Enemy>& e : data_->level.enemies) {
+  if (Player* p = data->level.player.Get()) fighters.push_back(p);
+  for (const host::Ref<Enemy>& e : data->level.enemies) {
     if (Enemy* enemy = e.Get()) fighters.push_back(enemy);
   }
   std::set<const host::SceneObject*> now;

@@ -13,6 +13,7 @@
 
 #include "engine/physics/physics_components.h"
 #include "engine/core/ref.h"
+#include "stage/LiveRecord.h"
 #include "stage/LevelStageItem.h"
 
 namespace drawfight {
@@ -39,7 +40,7 @@ class LevelStargeWater : public LevelStageItem {
 
  private:
   void Splash(Data& data, host::SceneObject& other);
-  Data* data_ = nullptr;  // the game record of the level this water belongs to
+  LiveRecord data_;  // the game record of the level this water belongs to
   std::set<const host::SceneObject*> inside_;
 };
 

@@ -37,7 +37,7 @@ host::Routine CoWidth(host::Ref<host::UiImage> image, float goal) {
 // ---- the shared label ----
 
 void CharacterUiLabel::Bind(Data& data, Character& character) {
-  data_ = &data;
+  data_ = LiveRecord(data);
   _rectTransform = Object().GetComponent<host::RectTransform>();
   _character = &character;
   _root = util::SceneObjectExtension::Find(Object(), "Root");
@@ -45,7 +45,7 @@ void CharacterUiLabel::Bind(Data& data, Character& character) {
 }
 
 void CharacterUiLabel::Track(Data& data, host::SceneObject& target) {
-  data_ = &data;
+  data_ = LiveRecord(data);
   _rectTransform = Object().GetComponent<host::RectTransform>();
   _root = util::SceneObjectExtension::Find(Object(), "Root");
   _target = &target;
@@ -55,14 +55,15 @@ void CharacterUiLabel::Track(Data& data, host::SceneObject& target) {
 
 glm::vec2 CharacterUiLabel::TargetScreenPoint() const {
   const host::SceneObject* target = _target.Get();
-  if (!target || !IsLiveRecord(data_)) return glm::vec2(0.f);
-  return ScreenOverlayPoint(*data_, target->Position() + glm::vec3(0, kRaise, 0));
+  const Data* data = data_.Get();
+  if (!target || !data) return glm::vec2(0.f);
+  return ScreenOverlayPoint(*data, target->Position() + glm::vec3(0, kRaise, 0));
 }
 
 void CharacterUiLabel::Follow(float ratio) {
   host::RectTransform* rect = _rectTransform.Get();
   if (!rect || !_target) return;
-  if (!IsLiveRecord(data_)) return;
+  if (!data_.Get()) return;
   const glm::vec2 goal = TargetScreenPoint();
   if (!std::isfinite(goal.x) || !std::isfinite(goal.y)) return;
   const glm::vec2 now = rect->ScreenPosition();

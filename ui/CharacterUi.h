@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/ref.h"
+#include "stage/LiveRecord.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
@@ -43,7 +44,7 @@ class CharacterUiLabel : public host::Component {
   host::Routine CoAppear(bool show);
   void Update() override;
 
-  Data* data_ = nullptr;
+  LiveRecord data_;
   std::unique_ptr<util::ManualCoroutine> appear_;
 };
 

@@ -42,7 +42,7 @@ void LevelUiHit::Play(Data& data, const AttackData& attack) {
   runner.StartRoutine(hitItem->CoPlay(data, player ? player->combo : 0, attack.toHit));
 }
 
-host::Routine LevelUiHitItem::CoPlay(const Data& data, int combo, host::Ref<host::SceneObject> hitBody) {
+host::Routine LevelUiHitItem::CoPlay(Data& data, int combo, host::Ref<host::SceneObject> hitBody) {
   host::Ref<host::SceneObject> self = &Object();
   Object().SetActive(true);
   host::UiText* label = Object().GetComponentInChildren<host::UiText>();
@@ -57,15 +57,17 @@ host::Routine LevelUiHitItem::CoPlay(const Data& data, int combo, host::Ref<host
   Object().SetLocalScale(glm::vec3(Scale(combo)));
 
   glm::vec3 anchor = hitBody ? hitBody->Position() : glm::vec3(0.f);
+  const LiveRecord record(data);
   float elapsed = 0;
   while (true) {
     const float r = std::min(elapsed / kSeconds, 1.f);
-    if (!self || !IsLiveRecord(&data)) co_return;
+    const Data* live = record.Get();
+    if (!self || !live) co_return;
     if (host::SceneObject* body = hitBody.Get()) anchor = body->Position();
     if (rect) {
       const host::Canvas* canvas = rect->RootCanvas();
       const float scale = canvas ? canvas->ScaleFactor() : 1.f;
-      rect->SetScreenPosition(ScreenOverlayPoint(data, anchor) + glm::vec2(0, kRise * r * scale));
+      rect->SetScreenPosition(ScreenOverlayPoint(*live, anchor) + glm::vec2(0, kRise * r * scale));
     }
     if (label) label->color.a = 1.f + (0.5f - 1.f) * r;
     if (r >= 1.f) break;

@@ -32,8 +32,9 @@ class LevelUiHitItem : public host::Component {
   static constexpr int kMinTilt = -12;      ///< degrees about the screen axis, counter-clockwise
   static constexpr int kMaxTilt = 11;       ///< included
 
-  /// The item's animation (the caller runs it on the interface's runner).
-  host::Routine CoPlay(const Data& data, int combo, host::Ref<host::SceneObject> hitBody);
+  /// The item's animation (the caller runs it on the interface's runner); it
+  /// stops once `data` is no longer the running game's record.
+  host::Routine CoPlay(Data& data, int combo, host::Ref<host::SceneObject> hitBody);
 
   /// The text of a combo number.
   static std::string Text(int combo);

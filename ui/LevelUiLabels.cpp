@@ -12,14 +12,15 @@ namespace drawfight {
 
 void LevelUiCoin::StartLevel(Data& d) {
   text = Object().GetComponentInChildren<host::UiText>();
-  data = &d;
+  data = LiveRecord(d);
   coinValue = d.user.coin;
   if (host::UiText* t = text.Get()) t->text = host::Format("{0}", coinValue);
 }
 
 void LevelUiCoin::Update() {
-  if (!IsLiveRecord(data) || data->user.coin == coinValue) return;
-  coinValue = data->user.coin;
+  const Data* record = data.Get();
+  if (!record || record->user.coin == coinValue) return;
+  coinValue = record->user.coin;
   if (host::UiText* t = text.Get()) t->text = host::Format("{0}", coinValue);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphics.h"
+#include "stage/LiveRecord.h"
 #include "util/ManualCoroutine.h"
 
 namespace progression {
@@ -21,7 +22,7 @@ class LevelUiCoin : public host::Component {
  public:
   host::Ref<host::UiText> text;
   int coinValue = 0;
-  Data* data = nullptr;  ///< the game record (lives for the run)
+  LiveRecord data;  ///< the game record of the level
 
   void StartLevel(Data& data);
   void Update() override;

@@ -1,7 +1,6 @@
 #include "ui/UiSetup.h"
 
 #include "fighters/Character.h"
-#include "fighters/Player.h"
 #include "frame/Level.h"
 #include "frame/LevelUtil.h"
 #include "ui/CharacterUi.h"
@@ -46,13 +45,13 @@ void InstallLevelUi(GameWiring& wiring) {
   wiring.makeHud = [](Data& data, Level& level) -> std::unique_ptr<LevelHud> {
     return std::make_unique<LevelUiHud>(data, level.Object());
   };
-  Character::uiSet = [](Data& data, Character& character, host::SceneObject& object) {
+  wiring.fighters.setUi = [](Data& data, Character& character, host::SceneObject& object) {
     if (CharacterUi* ui = object.GetComponent<CharacterUi>()) ui->Set(data, character);
   };
-  Character::uiSetHpVisible = [](host::SceneObject& object, bool visible) {
+  wiring.fighters.setHpVisible = [](host::SceneObject& object, bool visible) {
     if (CharacterUi* ui = object.GetComponent<CharacterUi>()) ui->SetHpVisible(visible);
   };
-  Player::hudShowSkill = [](Data& data, const progression::SkillMaster& master) {
+  wiring.fighters.showSkill = [](Data& data, const progression::SkillMaster& master) {
     LevelHud* hud = LevelUtil::Hud(data);
     auto* levelUi = dynamic_cast<LevelUiHud*>(hud);
     LevelUi* ui = levelUi ? levelUi->Ui() : nullptr;

@@ -21,7 +21,6 @@
 #include "engine/render/scene_render.h"
 #include "engine/render/screen.h"
 #include "platform/sdl/sdl_window.h"
-#include "engine/core/storage.h"
 #include "engine/ui/ui.h"
 
 namespace {
@@ -67,7 +66,6 @@ Figures Play(host::HostContext& context, const drawfight::GameOptions& options, 
   figures.gameSeconds = context.time.time;
   figures.report = session->Report().Text();
   session.reset();
-  host::Storage::SetCurrent(nullptr);
   return figures;
 }
 

@@ -9,31 +9,31 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/context.h"
 #include "engine/core/storage.h"
 #include "progression/master_data.h"
 #include "progression/user_data.h"
 
 namespace {
 
-// A data folder of its own under the system's temporary folder, current while alive.
+// A host context with a data folder of its own under the system's temporary
+// folder as its storage, while alive.
 class BenchStorage {
  public:
   BenchStorage() {
     std::string pattern = (std::filesystem::temp_directory_path() / "drawfight-bench-XXXXXX").string();
     folder_ = mkdtemp(pattern.data());
-    storage_ = std::make_unique<host::Storage>(folder_);
-    host::Storage::SetCurrent(storage_.get());
+    context_->storage = std::make_shared<host::Storage>(folder_);
   }
   ~BenchStorage() {
-    host::Storage::SetCurrent(nullptr);
-    storage_.reset();
+    context_->storage.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
 
  private:
   std::filesystem::path folder_;
-  std::unique_ptr<host::Storage> storage_;
+  host::ScopedHostContext context_;
 };
 
 bool EveryResourceExists(std::string_view) { return true; }

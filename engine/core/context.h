@@ -56,7 +56,8 @@ class HostContext {
   /// The animators of the scene, advanced once per frame after Update (see
   /// host/animator_component.h); made by the first animator, null until then.
   std::shared_ptr<AnimatorPass> animators;
-  /// Save file and stored settings (host/storage.h); null until booted.
+  /// Save file and stored settings (engine/core/storage.h): the one way the
+  /// game reaches its data folder; null until booted.
   std::shared_ptr<Storage> storage;
   /// The renderer of the window or the offscreen target; null when nothing is
   /// drawn (--no-render and every game test). Not owned.

@@ -26,8 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Storage* g_current = nullptr;
-
 // Pushes written bytes from the C library to the device, so that the rename
 // that follows never publishes a file whose content is still only in memory.
 bool FlushToDevice(std::FILE* file) {
@@ -122,9 +120,7 @@ Storage::Storage(fs::path dataFolder, Clock clock)
   LoadSettings();
 }
 
-Storage::~Storage() {
-  if (g_current == this) g_current = nullptr;
-}
+Storage::~Storage() = default;
 
 fs::path Storage::ChooseDataFolder(std::string_view dataDirOption, const fs::path& platformDefault) {
   if (!dataDirOption.empty()) return fs::path(std::string(dataDirOption));
@@ -132,8 +128,6 @@ fs::path Storage::ChooseDataFolder(std::string_view dataDirOption, const fs::pat
   return fs::path("drawfight-data");
 }
 
-Storage* Storage::Current() { return g_current; }
-void Storage::SetCurrent(Storage* storage) { g_current = storage; }
 
 fs::path Storage::FullPath(std::string_view relative) const {
   if (!IsSafeRelativePath(relative)) return {};

@@ -36,8 +36,8 @@ struct ReadResult {
 
 /// The data folder and the stored settings of one run of the game.
 ///
-/// The host context owns one; `Current()` reaches it from the game's static
-/// helpers. Tests create their own in a temporary folder. Not thread-safe:
+/// The host context owns one (`HostContext::storage`), and the game reaches
+/// it only there. Tests create their own in a temporary folder. Not thread-safe:
 /// only the game thread uses it.
 class Storage {
  public:
@@ -61,12 +61,6 @@ class Storage {
   /// "drawfight-data" in the working folder.
   static std::filesystem::path ChooseDataFolder(std::string_view dataDirOption,
                                                 const std::filesystem::path& platformDefault);
-
-  /// The storage the game uses now, or null.
-  static Storage* Current();
-  /// Makes `storage` current (null clears it). A destroyed current storage
-  /// clears itself.
-  static void SetCurrent(Storage* storage);
 
   /// The persistent data folder.
   const std::filesystem::path& DataPath() const { return folder_; }

@@ -174,14 +174,4 @@ TEST(StorageFolders, CommandLineFolderWinsOverThePlatformDefault) {
   EXPECT_EQ(Storage::ChooseDataFolder("", ""), std::filesystem::path("drawfight-data"));
 }
 
-TEST(StorageFolders, CurrentStorageClearsItselfWhenDestroyed) {
-  TempDir folder;
-  {
-    Storage storage(folder.Path());
-    Storage::SetCurrent(&storage);
-    EXPECT_EQ(Storage::Current(), &storage);
-  }
-  EXPECT_EQ(Storage::Current(), nullptr);
-}
-
 }  // namespace

@@ -57,13 +57,15 @@ TEST(FighterSetUp, EnemyOfABandWithoutTriggerRowsKeepsItsPauseAndNeverAttacks) {
   host::SceneObject& o = f.context->scene.CreateObject("Idle");
   Enemy& idle = o.AddComponent<Enemy>();
   idle.rig = std::make_unique<TestRig>(f, o, false);
-  progression::EnemyLevelMaster band = *progression::MasterData::GetEnemyLevel(1);
+  // The band in the table (the fixture fills the tables afresh), as the
+  // enemy reads it again at every attack decision.
+  progression::EnemyLevelMaster& band = progression::MasterData::enemyLevels.front();
   band.skillTriggerName = "NoSuchRows";
   {
     host::ScopedExpectErrors expected;
     idle.StartLevel(f.data, band);
   }
-  EXPECT_EQ(idle.enemyAttackMaster, nullptr);
+  EXPECT_EQ(idle.EnemyAttack(), nullptr);
   EXPECT_FLOAT_EQ(idle.skillTriggerTime, 1.5f);
   idle.Spawn(f.data);
   f.data.level.enemy = &idle;
@@ -250,7 +252,7 @@ TEST(EnemyTiming, AnAttackRestartsTheIdlePauseAndAHitTheDamagePause) {
   EXPECT_FALSE(f.EnemyRig().LinePoints().empty()) << "the stroke is telegraphed";
   const auto line = f.EnemyRig().LinePoints();
   f.StepUntil([&] { return !f.enemy->coSkill; }, 600);
-  const auto* row = f.enemy->enemyAttackMaster;
+  const auto* row = f.enemy->EnemyAttack();
   ASSERT_NE(row, nullptr);
   EXPECT_GE(f.enemy->skillTriggerTime, row->idleMinTime);
   EXPECT_LE(f.enemy->skillTriggerTime, row->idleMaxTime);
@@ -261,13 +263,63 @@ TEST(EnemyTiming, AnAttackRestartsTheIdlePauseAndAHitTheDamagePause) {
   hit.damage = 0.01f;
   hit.skill = f.player->skill->GetSkill("走る");
   f.enemy->coDamege = util::StartRoutine(f.enemy->CoDamage(f.data, hit));
-  row = f.enemy->enemyAttackMaster;
+  row = f.enemy->EnemyAttack();
   EXPECT_EQ(f.enemy->damageCount, 1);
   EXPECT_GE(f.enemy->skillTriggerTime, row->damageMinTime);
   EXPECT_LE(f.enemy->skillTriggerTime, row->damageMaxTime);
   EXPECT_TRUE(f.enemy->coDamageMotion);
   EXPECT_TRUE(f.enemy->coDamageMaterial);
   util::TimeUtil::SetTimeScale(1.f);
+}
+
+// The HUD and the level reach the fighters only through the hooks each
+// fighter is handed: a finished run's hooks (and what they captured) are
+// never called by the fighters of a later run.
+TEST(FighterHooks, AFighterCallsOnlyTheHooksItWasHanded) {
+  int shown = 0;
+  {
+    FightFixture first;
+    first.player->hooks.showSkill = [&shown](Data&, const progression::SkillMaster&) { ++shown; };
+    first.StartPlayerSkill(first.Trigger("ChargePunch"));
+    EXPECT_LT(first.StepUntil([&] { return shown > 0; }, 60), 60) << "the performed skill is shown";
+  }
+  EXPECT_EQ(shown, 1);
+  FightFixture second;
+  second.StartPlayerSkill(second.Trigger("ChargePunch"));
+  second.StepUntil([&] { return !second.player->coSkill; }, 600);
+  EXPECT_EQ(shown, 1) << "a later run's fighter has no hook of the finished run";
+}
+
+// Every boot clears and refills the balance tables; an enemy that outlives
+// the old rows (the level standing until the end of the boot's frame, or a
+// table set switched in between) must read the refilled rows by their keys,
+// or nothing, never the freed rows.
+TEST(EnemyRows, AReloadOfTheTablesIsReadByKeyNeverThroughTheFreedRows) {
+  FightFixture f;
+  ASSERT_NE(f.enemy->EnemyLevel(), nullptr);
+  const int bandKey = f.enemy->EnemyLevel()->level;
+  ASSERT_EQ(bandKey, 5) << "the first band of the default table";
+
+  // A table set that has a band with the same key, with other figures.
+  progression::MasterData::Load(progression::MasterData::kToralMaster, {});
+  const progression::EnemyLevelMaster* band = f.enemy->EnemyLevel();
+  ASSERT_NE(band, nullptr);
+  const auto& bands = progression::MasterData::enemyLevels;
+  EXPECT_TRUE(band >= bands.data() && band < bands.data() + bands.size()) << "a row of the refilled table";
+  EXPECT_EQ(band->level, bandKey);
+  EXPECT_FLOAT_EQ(band->attack, progression::MasterData::FindEnemyLevel(bandKey)->attack);
+  const progression::EnemyAttackMaster* row = f.enemy->EnemyAttack();
+  ASSERT_NE(row, nullptr);
+  const auto& rows = progression::MasterData::enemySkillTriggers;
+  EXPECT_TRUE(row >= rows.data() && row < rows.data() + rows.size()) << "a row of the refilled table";
+
+  // A table set without that band: the enemy finds no band and never attacks.
+  progression::MasterData::Load(progression::MasterData::kToralMaster2, {});
+  EXPECT_EQ(f.enemy->EnemyLevel(), nullptr);
+  f.enemy->Spawn(f.data);
+  f.enemy->skillTriggerTime = 0.f;
+  EXPECT_FALSE(f.enemy->GetSkill(f.data).has_value());
+  progression::MasterData::Load("Default", {});
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(EnemyContact, CountsOnAnyPartOfThePlayerWhileTheEnemysWindowIsOpen) {
   EXPECT_EQ(f.data.level.enemyAttacks.size(), 3u);
   for (const AttackData& hit : f.data.level.enemyAttacks) {
     EXPECT_EQ(hit.fromCharacter.Get(), f.enemy);
-    EXPECT_FLOAT_EQ(hit.damage, f.enemy->enemyLevelMaster->attack);
+    EXPECT_FLOAT_EQ(hit.damage, f.enemy->EnemyLevel()->attack);
   }
 
   f.data.level.enemyAttacks.clear();

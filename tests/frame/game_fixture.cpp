@@ -4,7 +4,6 @@
 
 #include "app/GameParts.h"
 #include "platform/log.h"
-#include "engine/core/storage.h"
 #include "progression/save_data_util.h"
 #include "progression/user_data.h"
 #include "stroke/SkillLibrary.h"
@@ -19,7 +18,6 @@ constexpr glm::vec2 kTapPoint{360.f, 1000.f};
 
 GameFixture::~GameFixture() {
   session.reset();
-  host::Storage::SetCurrent(nullptr);
 }
 
 void GameFixture::Boot(GameOptions options) {

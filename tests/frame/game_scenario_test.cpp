@@ -201,7 +201,6 @@ OneLevel PlayOneLevel(bool autoplay, const InputScript* script) {
     }
     if (!session->Report().Lines().empty()) result.line = LevelReport::Format(session->Report().Lines().front());
   }
-  host::Storage::SetCurrent(nullptr);
   result.input = recorder.Script();
   return result;
 }

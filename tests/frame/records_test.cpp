@@ -13,17 +13,15 @@ using drawfight::LevelData;
 // A data folder and a hand-moved wall clock for the pacing rules.
 class RecordsTest : public ::testing::Test {
  protected:
-  RecordsTest() : storage_(dir_.Path()) {
-    host::Storage::SetCurrent(&storage_);
+  RecordsTest() : storage_(std::make_shared<host::Storage>(dir_.Path())) {
+    context_->storage = storage_;
     auto wall = std::make_unique<host::ManualWallClock>();
     wall_ = wall.get();
     context_->SetWallClock(std::move(wall));
   }
-  ~RecordsTest() override { host::Storage::SetCurrent(nullptr); }
-
   host::ScopedHostContext context_;
   testing_support::TempDir dir_;
-  host::Storage storage_;
+  std::shared_ptr<host::Storage> storage_;
   host::ManualWallClock* wall_ = nullptr;
 };
 
@@ -40,7 +38,7 @@ TEST_F(RecordsTest, InterstitialPacingUsesFirstDurationThenTheRegularOne) {
 
   data.game.ad.OnInterstitialAdEnd(data);
   EXPECT_EQ(data.user.interstitialCount, 1);
-  EXPECT_NE(storage_.ReadFile(progression::UserData::kSavePath).bytes.find("\"interstitialCount\":1"),
+  EXPECT_NE(storage_->ReadFile(progression::UserData::kSavePath).bytes.find("\"interstitialCount\":1"),
             std::string::npos)
       << "the count is saved";
   wall_->Advance(59.0);

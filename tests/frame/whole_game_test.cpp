@@ -12,7 +12,6 @@
 #include "fighters/Player.h"
 #include "frame/LevelRig.h"
 #include "frame/LevelUtil.h"
-#include "engine/core/storage.h"
 #include "engine/ui/rect_transform.h"
 #include "stroke/PlayerSkillUi.h"
 #include "tests/support/SteppingFixture.h"
@@ -58,10 +57,7 @@ TEST(WholeGame, AutoplayClearsLevelsAndTheSameSeedPlaysTheSameRun) {
 
 class WholeGameFrames : public ::testing::Test {
  protected:
-  ~WholeGameFrames() override {
-    session.reset();
-    host::Storage::SetCurrent(nullptr);
-  }
+  ~WholeGameFrames() override { session.reset(); }
   void Boot() {
     GameOptions options;
     options.autoplay = true;

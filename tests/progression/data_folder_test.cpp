@@ -51,10 +51,9 @@ class DataFolderBoot : public ::testing::Test {
  protected:
   UserData Boot() {
     storage_ = progression::OpenDataFolder(dataDir_.string(), Environment({}));
-    host::Storage::SetCurrent(storage_.get());
+    context_->storage = storage_;
     return UserData::Load([this](std::string_view path) { return assets_.Exists(path); });
   }
-  ~DataFolderBoot() override { host::Storage::SetCurrent(nullptr); }
 
   std::filesystem::path SaveFile() const { return dataDir_ / "SaveData/UserData/user_data.txt"; }
 
@@ -62,6 +61,7 @@ class DataFolderBoot : public ::testing::Test {
   std::filesystem::path dataDir_ = temp_.Path() / "D";
   host::Resources assets_{DRAWFIGHT_ASSETS_DIR};
   std::shared_ptr<host::Storage> storage_;
+  host::ScopedHostContext context_;
 };
 
 TEST_F(DataFolderBoot, FirstBootWritesTheExactFirstLaunchLine) {

@@ -81,7 +81,7 @@ TEST_F(GrowthTest, AdvertisementsGrantLevelsUpToTheTopOnly) {
 }
 
 TEST_F(GrowthTest, FailedSaveIsReportedNotHidden) {
-  host::Storage::SetCurrent(nullptr);
+  context_->storage.reset();
   user_.coin = 5000;
   host::ScopedExpectErrors errors;
   progression::GrowthChange change = Growth::Buy(user_, GrowthStat::Attack);

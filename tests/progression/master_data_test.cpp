@@ -89,6 +89,21 @@ TEST(MasterDataLoad, SkillTableIsTheSameInEveryVariant) {
   EXPECT_EQ(MasterData::FindSkill("Run"), nullptr);
 }
 
+// Enemies keep rows by key across a reload of the tables: in every variant
+// a key finds its own row, not an earlier one of the same key.
+TEST(MasterDataLookup, EveryEnemyRowIsFoundByItsKey) {
+  for (const char* variant : {"Default", "ToralMaster", "ToralMaster2"}) {
+    SCOPED_TRACE(variant);
+    MasterData::Load(variant, kNoRewards);
+    for (const progression::EnemyLevelMaster& band : MasterData::enemyLevels)
+      EXPECT_EQ(MasterData::FindEnemyLevel(band.level), &band) << band.level;
+    for (const progression::EnemyAttackMaster& row : MasterData::enemySkillTriggers)
+      EXPECT_EQ(MasterData::FindEnemySkillTrigger(row.Key()), &row) << row.name;
+  }
+  EXPECT_EQ(MasterData::FindEnemyLevel(4), nullptr);
+  EXPECT_EQ(MasterData::FindEnemySkillTrigger({"NoSuchRows", -1, 0}), nullptr);
+}
+
 TEST(MasterDataLookup, EnemyBandAtItsEdges) {
   struct Case {
     const char* variant;

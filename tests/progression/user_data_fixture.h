@@ -1,11 +1,12 @@
 #pragma once
-// A data folder of its own for each test, made the current storage, and the
+// A data folder of its own for each test as the host context's storage, and the
 // content the record's repairs ask about.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "engine/core/context.h"
 #include "engine/core/storage.h"
 #include "progression/user_data.h"
 #include "tests/support/FileBytes.h"
@@ -27,15 +28,17 @@ inline bool TestResourceExists(std::string_view path) {
 
 class UserDataFixture : public ::testing::Test {
  protected:
-  UserDataFixture() : storage_(folder_.Path(), [this] { return now_; }) { host::Storage::SetCurrent(&storage_); }
-  ~UserDataFixture() override { host::Storage::SetCurrent(nullptr); }
+  UserDataFixture()
+      : storage_(std::make_shared<host::Storage>(folder_.Path(), [this] { return now_; })) {
+    context_->storage = storage_;
+  }
 
   std::filesystem::path SavePath() const { return folder_.Path() / progression::UserData::kSavePath; }
   std::string SavedText() const { return ReadBytes(SavePath()); }
   /// Names of the set-aside copies of the save file, oldest first.
   std::vector<std::string> DamagedCopies() const {
     std::vector<std::string> names;
-    for (const std::string& name : storage_.ListFolder("SaveData/UserData")) {
+    for (const std::string& name : storage_->ListFolder("SaveData/UserData")) {
       if (name.rfind("user_data.txt.damaged-", 0) == 0) names.push_back(name);
     }
     return names;
@@ -46,7 +49,8 @@ class UserDataFixture : public ::testing::Test {
 
   TempDir folder_;
   std::chrono::system_clock::time_point now_ = std::chrono::system_clock::from_time_t(1798001700);
-  host::Storage storage_;
+  std::shared_ptr<host::Storage> storage_;
+  host::ScopedHostContext context_;
 };
 
 }  // namespace testing_support

@@ -188,13 +188,29 @@ TEST_F(UserDataSave, WriteFailureIsLoggedAndReported) {
 }
 
 TEST_F(UserDataSave, NoStorageIsAnErrorNotASilentSuccess) {
-  host::Storage::SetCurrent(nullptr);
+  context_->storage.reset();
   host::ScopedExpectErrors errors;
   EXPECT_FALSE(UserData().Save());
   EXPECT_EQ(errors.Count(), 1);
   // A boot without storage plays on with a new record, kept in memory.
   EXPECT_EQ(UserData::Load(TestResourceExists).ToJsonText(), kFirstLaunchLine);
   EXPECT_EQ(errors.Count(), 2);
+}
+
+TEST_F(UserDataSave, SavesGoToTheStorageOfTheCurrentHostContext) {
+  // A second run in the same process (a nested context with a folder of its
+  // own) writes there, never into the first run's folder; once it ends, the
+  // first run's saves reach its own folder again.
+  testing_support::TempDir other;
+  {
+    host::ScopedHostContext inner;
+    inner->storage = std::make_shared<host::Storage>(other.Path());
+    EXPECT_TRUE(UserData().Save());
+  }
+  EXPECT_TRUE(std::filesystem::exists(other.Path() / UserData::kSavePath));
+  EXPECT_FALSE(std::filesystem::exists(SavePath()));
+  EXPECT_TRUE(UserData().Save());
+  EXPECT_TRUE(std::filesystem::exists(SavePath()));
 }
 
 TEST_F(UserDataSave, LevelClearAndDelete) {

@@ -106,7 +106,6 @@ std::vector<StampedEvent> Play(const Json& scenario) {
     }
     EXPECT_EQ(session->ExitCode(), 0) << "an error was logged during the scenario";
   }
-  host::Storage::SetCurrent(nullptr);
   return events;
 }
 
