@@ -11,6 +11,10 @@
 #include "frame/PlainBodies.h"
 #include "frame/PlainRig.h"
 #include "frame/StageStandIns.h"
+#include "services/DebugManager.h"
+#include "services/LocalServices.h"
+#include "services/LocalSystemService.h"
+#include "engine/core/device.h"
 #include "platform/log.h"
 #include "engine/render/scene_render.h"
 #include "engine/ui/ui.h"
@@ -88,6 +92,12 @@ std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOpti
       world->Step(seconds);
     }
   };
+  main.wiring.services = corvel::hypercasual::MakeLocalSystemService(context, std::make_shared<LocalServices>());
+  main.wiring.updateDebug = [debug = std::make_shared<corvel::DebugManager>(
+                                 corvel::DebugSettings::ForThisBuild(), [ctx = &context](char key) {
+                                   const std::vector<char>& keys = host::Device::Of(*ctx).lettersDown;
+                                   return std::find(keys.begin(), keys.end(), key) != keys.end();
+                                 })](Data& data) { debug->UpdateEvent(data); };
   if (install.wire) install.wire(main.wiring);
   session->main_ = &main;
   root.SetActive(true);  // boots: the main manager is enabled

@@ -34,6 +34,8 @@ struct GameWiring {
   /// Boot calls into the camera service and the debug hooks.
   std::function<void(Data&)> initializeCameras;
   std::function<void(Data&)> initializeDebug;
+  /// The level frame's debug keys (once a level frame, after the buttons).
+  std::function<void(Data&)> updateDebug;
 
   /// Fills every empty member with its stand-in.
   void FillStandIns();

@@ -69,7 +69,7 @@ void Level::ManualUpdate(Data& data) {
 
   if (hud_ && hud_->RetryClicked()) level.retry = true;
   if (hud_ && hud_->SettingsClicked()) level.AddCoroutine(LevelUtil::CoOpenSettingWindow(data));
-  // Debug keys have no handler in this build.
+  LevelUtil::Wiring().updateDebug(data);
 
   std::optional<AttackData> attack = data.user.physicsVersion == kManualPhysics ? LevelUtil::UpdatePhysics(data)
                                                                                  : LevelUtil::GetAttackEvent(data);

@@ -117,6 +117,7 @@ void GameWiring::FillStandIns() {
   }
   if (!initializeCameras) initializeCameras = [](Data&) {};
   if (!initializeDebug) initializeDebug = [](Data&) {};
+  if (!updateDebug) updateDebug = [](Data&) {};
 }
 
 }  // namespace drawfight

@@ -31,6 +31,11 @@ class BootServices {
   /// Shows an interstitial; ends when it has been closed.
   virtual host::Routine CoShowInterstitial() = 0;
   virtual void OnInterstitialAdEnd() = 0;
+  /// Whether the last interstitial request ended with an ad on screen (a
+  /// request may show none: none ready, or the review prompt instead).
+  virtual bool LastAdShown() const { return false; }
+  /// True while an advertisement covers the game (play time stands still).
+  virtual bool AdPlaying() const { return false; }
 
   /// False only when the platform reports no network connection at all.
   virtual bool NetworkReachable() const = 0;

@@ -1,0 +1,17 @@
+#include "services/DebugSettings.h"
+
+#include "engine/core/storage.h"
+
+namespace corvel {
+
+DebugSettings DebugSettings::ForThisBuild() {
+  DebugSettings settings;
+#if DRAWFIGHT_DEVELOPMENT_BUILD
+  settings.developmentBuild = true;
+#endif
+  const host::Storage* storage = host::Storage::Current();
+  settings.enabled = storage && storage->GetInt(kSettingKey, 0) == 1;
+  return settings;
+}
+
+}  // namespace corvel
