@@ -38,8 +38,11 @@ std::shared_ptr<SystemService> MakeLocalSystemService(host::HostContext& context
   hooks.display = PhysicalDisplay{screen.nativeSize.x, screen.nativeSize.y, screen.nativeDpi};
   hooks.applyResolution = [ctx](glm::ivec2 size, int msaa) {
     // Without a picture (tests, runs without rendering) the screen keeps its
-    // reference size: nothing would be drawn at the new one.
-    if (!ctx->renderer) return;
+    // reference size: nothing would be drawn at the new one. Nor does it
+    // change on the virtual clock of a headless run, whose frame rate is not
+    // measured: a run plays the same with and without pictures (what the
+    // finger's screen positions reach depends on the resolution).
+    if (!ctx->renderer || dynamic_cast<host::VirtualFrameClock*>(&ctx->Clock())) return;
     host::Screen& s = host::Screen::Of(*ctx);
     s.SetResolution(size.x, size.y);
     s.antiAliasing = msaa;
