@@ -2,6 +2,8 @@
 
 #include "engine/core/context.h"
 #include "services/GdprDialog.h"
+#include "services/Instruction.h"
+#include "services/RewardButton.h"
 #include "services/NoConnectionWindow.h"
 #include "util/ManualCoroutine.h"
 #include "util/TimeUtil.h"
@@ -82,6 +84,61 @@ TEST(GdprDialogTest, StopsTimeUntilAcceptedAndRestoresTheScaleItFound) {
   dialog.OnClickGdprAccept();
   EXPECT_FALSE(stepper.MoveNext()) << "ends once accepted";
   EXPECT_FLOAT_EQ(context->time.timeScale, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+using corvel::hypercasual::Instruction;
+using corvel::hypercasual::RewardButton;
+
+TEST(RewardButtonTest, GreysOutWhileLoadingAndGivesOneRewardPerPress) {
+  RewardButton button;
+  button.soundName = "Button";
+  int rewards = 0;
+  std::vector<std::string> sounds;
+  const glm::vec4 base{0.2f, 0.8f, 0.2f, 1.f};
+  button.ManualStart([&] { ++rewards; }, false, "", base, glm::vec4(1.f),
+                     [&](const std::string& s) { sounds.push_back(s); });
+  button.ManualUpdate(false, 0.25f);
+  EXPECT_TRUE(button.CurrentLook().loadingIconShown);
+  EXPECT_FLOAT_EQ(button.CurrentLook().loadingIconDegrees, 90.f) << "one turn a second";
+  EXPECT_EQ(button.CurrentLook().baseColor, button.inactiveColorTint);
+  button.OnPointerDown();
+  EXPECT_EQ(rewards, 0) << "no ad ready";
+
+  button.ManualUpdate(true, 0.25f);
+  EXPECT_EQ(button.CurrentLook().baseColor, base);
+  EXPECT_FALSE(button.CurrentLook().loadingIconShown);
+  button.OnPointerDown(false);
+  EXPECT_EQ(rewards, 0) << "not active in the scene";
+  button.OnPointerDown();
+  button.OnPointerDown();
+  EXPECT_EQ(rewards, 1) << "a second press before Reset gives nothing";
+  EXPECT_EQ(sounds, (std::vector<std::string>{"Button"}));
+  button.Reset();
+  button.ManualUpdate(true, 0.f);
+  button.OnPointerDown();
+  EXPECT_EQ(rewards, 2);
+}
+
+TEST(InstructionTest, FingerSlidesEasingOutAndFades) {
+  Instruction hint;
+  hint.start = {0, 0};
+  hint.end = {100, 0};
+  hint.moveDuration = 2;
+  hint.Show();
+  EXPECT_EQ(hint.FingerPosition(), glm::vec2(0, 0));
+  EXPECT_FLOAT_EQ(hint.FingerOpacity(), 1.f);
+  hint.ManualUpdate(1.f);  // half way in time: 1 - 0.25 of the way
+  EXPECT_NEAR(hint.FingerPosition().x, 75.f, 1e-3f);
+  EXPECT_NEAR(hint.FingerOpacity(), 0.25f, 1e-4f);
+  hint.ManualUpdate(1.5f);  // 2.5 s: the next slide, a quarter in
+  EXPECT_NEAR(hint.FingerPosition().x, 43.75f, 1e-3f);
+  hint.moveDuration = 0;
+  hint.ManualUpdate(1.f);
+  EXPECT_EQ(hint.FingerPosition(), glm::vec2(0, 0)) << "no NaN for a slide of no length";
 }
 
 }  // namespace
