@@ -5,6 +5,7 @@
 #include "engine/core/device.h"
 #include "engine/core/storage.h"
 #include "engine/render/screen.h"
+#include "services/DebugOverlay.h"
 #include "services/JsonLinesAnalytics.h"
 
 namespace corvel::hypercasual {
@@ -36,16 +37,17 @@ std::shared_ptr<SystemService> MakeLocalSystemService(host::HostContext& context
   const host::Screen& screen = host::Screen::Of(context);
   SystemServiceHooks hooks;
   hooks.display = PhysicalDisplay{screen.nativeSize.x, screen.nativeSize.y, screen.nativeDpi};
-  hooks.applyResolution = [ctx](glm::ivec2 size, int msaa) {
+  hooks.applyResolution = [ctx](glm::ivec2 size, int msaa) -> bool {
     // Without a picture (tests, runs without rendering) the screen keeps its
     // reference size: nothing would be drawn at the new one. Nor does it
     // change on the virtual clock of a headless run, whose frame rate is not
     // measured: a run plays the same with and without pictures (what the
     // finger's screen positions reach depends on the resolution).
-    if (!ctx->renderer || dynamic_cast<host::VirtualFrameClock*>(&ctx->Clock())) return;
+    if (!ctx->renderer || dynamic_cast<host::VirtualFrameClock*>(&ctx->Clock())) return false;
     host::Screen& s = host::Screen::Of(*ctx);
     s.SetResolution(size.x, size.y);
     s.antiAliasing = msaa;
+    return true;
   };
   hooks.unscaledDeltaTime = [ctx] { return ctx->time.unscaledDeltaTime; };
   hooks.frameCount = [ctx] { return static_cast<long long>(ctx->time.frameCount); };
@@ -62,8 +64,12 @@ std::shared_ptr<SystemService> MakeLocalSystemService(host::HostContext& context
                                                  std::make_shared<LocalStoreReview>());
 
   std::weak_ptr<SystemService> weak = service;
-  context.hooks.afterFrame.push_back([weak] {
-    if (auto s = weak.lock()) s->ManualUpdate();
+  auto overlay = std::make_shared<DebugOverlay>(context);
+  context.hooks.afterFrame.push_back([weak, overlay] {
+    if (auto s = weak.lock()) {
+      s->ManualUpdate();
+      overlay->Update(*s);
+    }
   });
   context.hooks.pointer.push_back([weak, ctx](const host::PointerEvent& e) {
     auto s = weak.lock();

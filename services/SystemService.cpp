@@ -61,7 +61,7 @@ void SystemService::ManualStart(drawfight::Data& data, const TestGroupCallback& 
   LoadRecord();
 
   const float dpi = _resolution.UpdateResolution(_record.urpDpi);
-  if (_hooks.applyResolution) _hooks.applyResolution(_resolution.RenderSize(), _record.msaa);
+  _resolutionApplied = _hooks.applyResolution && _hooks.applyResolution(_resolution.RenderSize(), _record.msaa);
   if (dpi != _record.urpDpi) {
     _record.urpDpi = dpi;
     Save();
@@ -205,7 +205,7 @@ void SystemService::TryChangeResolution(float avgFrameTimeMs) {
   if (!step.changed) return;
   _record.urpDpi = _resolution.UpdateResolution(step.dpi);
   _record.msaa = step.msaa;
-  if (_hooks.applyResolution) _hooks.applyResolution(_resolution.RenderSize(), _record.msaa);
+  _resolutionApplied = _hooks.applyResolution && _hooks.applyResolution(_resolution.RenderSize(), _record.msaa);
   Save();
 }
 
@@ -234,6 +234,12 @@ void SystemService::OnInterstitialAdEnd() {
   ++_record.interstitialCount;
   Save();
 }
+
+glm::ivec2 SystemService::ScreenSize() const {
+  return _resolutionApplied ? _resolution.RenderSize() : glm::ivec2(_hooks.display.width, _hooks.display.height);
+}
+
+float SystemService::ScreenDpi() const { return _resolutionApplied ? _resolution.ScreenDpi() : _hooks.display.dpi; }
 
 void SystemService::VibrateWeak() {
   if (_record.vibrationEnabled) _platform->VibrateWeak();

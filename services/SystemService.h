@@ -41,8 +41,9 @@ struct SystemServiceSettings {
 struct SystemServiceHooks {
   /// The display as it is before any change of resolution.
   PhysicalDisplay display;
-  /// Renders at `size` pixels with `msaa` samples per pixel from now on.
-  std::function<void(glm::ivec2 size, int msaa)> applyResolution;
+  /// Renders at `size` pixels with `msaa` samples per pixel from now on;
+  /// false when the screen keeps its size (nothing drawn, or a headless run).
+  std::function<bool(glm::ivec2 size, int msaa)> applyResolution;
   /// Seconds of this frame (unscaled, already capped) and its number.
   std::function<float()> unscaledDeltaTime;
   std::function<long long()> frameCount;
@@ -99,8 +100,10 @@ class SystemService final : public drawfight::BootServices {
   const SystemServiceRecord& Record() const { return _record; }
   const TestGroups& Groups() const { return _groups; }
   double TotalPlayTime() const { return _record.totalPlayTime; }
-  glm::ivec2 ScreenSize() const { return _resolution.RenderSize(); }
-  float ScreenDpi() const { return _resolution.ScreenDpi(); }
+  /// The render resolution and its density (the display's own while the
+  /// screen keeps its size).
+  glm::ivec2 ScreenSize() const;
+  float ScreenDpi() const;
   void SetEnableVibration(bool enabled);
   /// Stores the record in the settings and flushes them (atomically).
   bool Save();
@@ -137,6 +140,7 @@ class SystemService final : public drawfight::BootServices {
   std::unique_ptr<DebugMenu> _debugMenu;
   std::unique_ptr<FpsView> _fpsView;
   bool _started = false;
+  bool _resolutionApplied = false;
   bool _testGroupsPending = false;
   bool _lastAdShown = false;
   bool _reporting = false;  ///< inside Report: an error logged there is not reported again

@@ -90,6 +90,7 @@ class SystemServiceTest : public ::testing::Test {
     hooks.applyResolution = [this](glm::ivec2 size, int msaa) {
       applied = size;
       appliedMsaa = msaa;
+      return true;
     };
     hooks.unscaledDeltaTime = [this] { return frameSeconds; };
     hooks.frameCount = [this] { return frame; };
