@@ -1,8 +1,11 @@
 #pragma once
 // What boot and the level loop ask of the platform services: test groups,
 // ad readiness and the interstitial break, the banner switch, network
-// reachability, level analytics, sound and vibration. The service layer
-// implements it; LocalServices stands in (no network service, no ads shown).
+// reachability, level analytics, sound and vibration. The game boots with
+// the system service (SystemService), which keeps its own part (test groups,
+// reports, play time, resolution, review prompt) and forwards the rest to a
+// platform side; LocalServices stands in for that side and for the whole hub
+// in the frame's own tests (no network service, no ads shown).
 #include <functional>
 #include <string_view>
 
