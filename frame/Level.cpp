@@ -69,7 +69,7 @@ void Level::ManualUpdate(Data& data) {
 
   if (hud_ && hud_->RetryClicked()) level.retry = true;
   if (hud_ && hud_->SettingsClicked()) level.AddCoroutine(LevelUtil::CoOpenSettingWindow(data));
-  LevelUtil::Wiring().updateDebug(data);
+  if (const auto& debugKeys = LevelUtil::Wiring().updateDebug) debugKeys(data);
 
   std::optional<AttackData> attack = data.user.physicsVersion == kManualPhysics ? LevelUtil::UpdatePhysics(data)
                                                                                  : LevelUtil::GetAttackEvent(data);

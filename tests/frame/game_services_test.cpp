@@ -9,6 +9,10 @@
 
 #include "app/GameParts.h"
 #include "frame/GameSession.h"
+#include "engine/core/device.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/storage.h"
+#include "services/DebugSettings.h"
 #include "tests/support/SteppingFixture.h"
 
 namespace drawfight::testing {
@@ -65,6 +69,38 @@ TEST(GameServices, FirstLaunchAssignsTestGroupsAndLevelsAreReported) {
   ASSERT_EQ(RunHeadlessGame(options, 1, out, app::WholeGame()), 0) << out.str();
   EXPECT_EQ(Count(ReadLines(dir.Path() / "second.jsonl"), "test_groups"), 0) << "a second launch keeps them";
   EXPECT_EQ(ServiceRecord(options.dataDir)["firstOpenTime"], record["firstOpenTime"]);
+}
+
+}  // namespace
+}  // namespace drawfight::testing
+
+namespace drawfight::testing {
+namespace {
+
+// The level's debug keys reach the level through the boot's wiring, in a
+// development build with the tools switched on, and only then.
+TEST(GameServices, DebugKeyClearsTheLevelOnlyWithTheToolsOn) {
+  for (const bool toolsOn : {true, false}) {
+    SCOPED_TRACE(toolsOn ? "tools on" : "tools off");
+    testing_support::TempDir dir;
+    if (toolsOn) std::ofstream(dir.Path() / "settings.json") << R"({"DebugTools":{"i":1}})";
+    host::ScopedHostContext context;
+    host::FrameLoop loop(*context);
+    GameOptions options;
+    options.dataDir = dir.Path().string();
+    std::unique_ptr<GameSession> session = BootGame(*context, options, app::WholeGame());
+    int cleared = 0;
+    session->Events().Listen([&](const StampedEvent& e) { cleared += e.type == "level_cleared"; });
+    for (int frame = 0; frame < 60; ++frame) {
+      session->BeforeFrame(loop);
+      host::Device::Of(*context).lettersDown = frame == 40 ? std::vector<char>{'E'} : std::vector<char>{};
+      loop.RunFrame();
+      session->AfterFrame();
+    }
+    EXPECT_EQ(cleared, toolsOn && corvel::DebugSettings::ForThisBuild().developmentBuild ? 1 : 0);
+    session.reset();
+    host::Storage::SetCurrent(nullptr);
+  }
 }
 
 }  // namespace
