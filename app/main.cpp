@@ -86,6 +86,7 @@ bool PumpEvents(Display& display, host::HostContext& context, host::FrameLoop& l
   const host::sdl::WindowEvents events = display.window->PollEvents();
   if (events.resized && display.renderer) ApplyDisplaySize(display, context);
   if (events.focusLost || events.focusGained) host::NotifyFocus(context, events.focusGained);
+  host::Device::Of(context).lettersDown = events.lettersDown;
   const host::Screen& screen = host::Screen::Of(context);
   for (host::PointerEvent e : events.pointer) {
     const glm::vec2 p = screen.FromNative({e.x, e.y});  // the window reports drawable pixels

@@ -7,6 +7,10 @@
 #include "frame/Level.h"
 #include "frame/LevelManager.h"
 #include "frame/MainManager.h"
+#include "services/DebugManager.h"
+#include "services/LocalServices.h"
+#include "services/LocalSystemService.h"
+#include "engine/core/device.h"
 #include "platform/log.h"
 #include "engine/render/scene_render.h"
 #include "engine/ui/ui.h"
@@ -72,6 +76,16 @@ std::unique_ptr<GameSession> BootGame(host::HostContext& context, const GameOpti
   main.printLog = options.printLog;
   main.wiring.fighters.startSkillPreview = [](Data& data) { return LevelUtil::CoStartSkillPreview(data); };
   install.wire(main.wiring);
+  // The system service keeps its own part (test groups, reports, play time,
+  // resolution, review) and forwards the rest to what the installer gave.
+  if (main.wiring.services) {
+    main.wiring.services = corvel::hypercasual::MakeLocalSystemService(context, main.wiring.services);
+  }
+  main.wiring.updateDebug = [debug = std::make_shared<corvel::DebugManager>(
+                                 corvel::DebugSettings::ForThisBuild(), [ctx = &context](char key) {
+                                   const std::vector<char>& keys = host::Device::Of(*ctx).lettersDown;
+                                   return std::find(keys.begin(), keys.end(), key) != keys.end();
+                                 })](Data& data) { debug->UpdateEvent(data); };
   main.wiring.RequireComplete("BootGame");
   session->_main = &main;
   root.SetActive(true);  // boots: the main manager is enabled

@@ -40,6 +40,8 @@ struct GameWiring {
   /// What the fighters call in the HUD and the level; the level hands a copy
   /// to each of its fighters at level start.
   FighterHooks fighters;
+  /// The level frame's debug keys (once a level frame, after the buttons).
+  std::function<void(Data&)> updateDebug;
 
   /// The name of the first required slot that is empty, or "" when every
   /// required slot is filled (`makeFighterRig` may stay empty).

@@ -69,7 +69,7 @@ void Level::ManualUpdate(Data& data) {
 
   if (_hud && _hud->RetryClicked()) level.retry = true;
   if (_hud && _hud->SettingsClicked()) level.AddCoroutine(LevelUtil::CoOpenSettingWindow(data));
-  // Debug keys have no handler in this build.
+  if (const auto& debugKeys = LevelUtil::Wiring().updateDebug) debugKeys(data);
 
   std::optional<AttackData> attack = data.user.physicsVersion == kManualPhysics ? LevelUtil::UpdatePhysics(data)
                                                                                  : LevelUtil::GetAttackEvent(data);

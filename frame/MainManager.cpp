@@ -102,7 +102,9 @@ host::Routine MainManager::CoStartLevel() {
   host::Routine ad = wiring.services->CoShowInterstitial();
   co_yield std::move(ad);
   wiring.services->OnInterstitialAdEnd();
-  data.game.ad.OnInterstitialAdEnd(data);
+  // A request may end without an ad (none ready, the review prompt instead):
+  // only a shown one is counted and restarts the pacing clock.
+  if (wiring.services->LastAdShown()) data.game.ad.OnInterstitialAdEnd(data);
 }
 
 void MainManager::PollAds() {

@@ -1,9 +1,11 @@
 #pragma once
 // What boot and the level loop ask of the platform services: test groups,
 // ad readiness and the interstitial break, the banner switch, network
-// reachability, level analytics, sound and vibration. The service layer
-// implements it; LocalServices is the local implementation the game ships
-// (no network service, no ads shown).
+// reachability, level analytics, sound and vibration. The game boots with
+// the system service (SystemService), which keeps its own part (test groups,
+// reports, play time, resolution, review prompt) and forwards the rest to a
+// platform side; LocalServices is the local implementation of that side the
+// game ships (no network service, no ads shown).
 #include <functional>
 #include <string_view>
 
@@ -32,6 +34,11 @@ class BootServices {
   /// Shows an interstitial; ends when it has been closed.
   virtual host::Routine CoShowInterstitial() = 0;
   virtual void OnInterstitialAdEnd() = 0;
+  /// Whether the last interstitial request ended with an ad on screen (a
+  /// request may show none: none ready, or the review prompt instead).
+  virtual bool LastAdShown() const { return false; }
+  /// True while an advertisement covers the game (play time stands still).
+  virtual bool AdPlaying() const { return false; }
 
   /// False only when the platform reports no network connection at all.
   virtual bool NetworkReachable() const = 0;

@@ -22,6 +22,9 @@ struct Device {
   std::vector<std::function<void(bool focused)>> focusListeners;
   /// Tests and the debug menu force reachability; nullopt asks the system.
   std::optional<bool> networkOverride;
+  /// Letter keys (upper case) that went down this frame; the program fills it
+  /// before each frame, headless runs leave it empty.
+  std::vector<char> lettersDown;
 
   static Device& Of(HostContext& context);
   static Device& Current();

@@ -165,6 +165,11 @@ WindowEvents SdlWindow::PollEvents() {
           impl.pointer.MouseMove(p.x, p.y);
         }
         break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z) {
+          out.lettersDown.push_back(static_cast<char>('A' + (e.key.keysym.sym - SDLK_a)));
+        }
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP:

@@ -34,6 +34,8 @@ struct WindowEvents {
   bool focusGained = false;
   bool resized = false;
   bool quitRequested = false;
+  /// Letter keys that went down this frame, as upper-case letters (no repeats).
+  std::vector<char> lettersDown;
 };
 
 class SdlWindow {
