@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/GameParts.h"
+#include "app/GameSound.h"
 #include "frame/GameOptions.h"
 #include "frame/GameSession.h"
 #include "frame/MainManager.h"
@@ -32,7 +33,9 @@ std::unique_ptr<GameRun> GameRun::Start(const ProgramOptions& options, host::Hos
   if (!options.headless) game.maxFramesPerLevel = 0;
 
   std::unique_ptr<GameRun> run(new GameRun(options, context));
-  run->session_ = drawfight::BootGame(context, game, WholeGame());
+  run->sound_ = std::make_unique<GameSound>(options.headless);
+  run->session_ = drawfight::BootGame(context, game, run->sound_->Wrap(WholeGame()));
+  run->sound_->Listen(*run->session_, context);
   return run;
 }
 
@@ -42,6 +45,7 @@ void GameRun::BeforeFrame(host::FrameLoop& loop) {
 
 void GameRun::AfterFrame() {
   session_->AfterFrame();
+  sound_->AfterFrame(context_);
 }
 
 bool GameRun::Finished() const { return session_->Finished(); }

@@ -16,6 +16,8 @@ class GameSession;
 
 namespace app {
 
+class GameSound;
+
 class GameRun {
  public:
   /// Boots the game in `context`. Returns null with `error` set when an
@@ -39,6 +41,7 @@ class GameRun {
 
   ProgramOptions options_;
   host::HostContext& context_;
+  std::unique_ptr<GameSound> sound_;
   std::unique_ptr<drawfight::GameSession> session_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where the system service's reports go: one event by name with its
 // parameters in order, and the user's test-group properties. The analytics
-// queue implements it; JsonLinesAnalytics writes the events to a file.
+// queue implements it; ReportLog writes the events to a file.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>

@@ -1,50 +1,68 @@
 #include "services/JsonLinesAnalytics.h"
 
+#include <nlohmann/json.hpp>
+#include <system_error>
+
 #include "platform/log.h"
 
-namespace corvel::hypercasual {
+namespace drawfight {
 
-std::string CutParameter(std::string_view text) {
-  if (text.size() <= AnalyticsSink::kMaxStringLength) return std::string(text);
-  size_t end = AnalyticsSink::kMaxStringLength;
-  // Back off continuation bytes so no character is split.
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return std::string(text.substr(0, end));
+JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path folder, std::uintmax_t maxBytes)
+    : folder_(std::move(folder)), maxBytes_(maxBytes) {}
+
+JsonLinesAnalytics::~JsonLinesAnalytics() {
+  if (file_) std::fclose(file_);
 }
 
-void JsonLinesAnalytics::AddEvent(std::string_view name, nlohmann::ordered_json parameters) {
-  nlohmann::ordered_json line;
-  line["event"] = name;
-  for (auto& [key, value] : parameters.items()) {
-    if (value.is_string()) value = CutParameter(value.get_ref<const std::string&>());
+bool JsonLinesAnalytics::Open() {
+  if (file_) return true;
+  std::error_code error;
+  std::filesystem::create_directories(folder_, error);
+  const std::filesystem::path path = folder_ / kFileName;
+  file_ = std::fopen(path.string().c_str(), "ab");
+  if (!file_) {
+    host::Log::Warning("[JsonLinesAnalytics.Open] cannot write " + path.string());
+    return false;
   }
-  line["params"] = std::move(parameters);
-  WriteLine(std::move(line));
+  const auto size = std::filesystem::file_size(path, error);
+  size_ = error ? 0 : size;
+  return true;
 }
 
-void JsonLinesAnalytics::SetUserProperty(const std::vector<std::pair<std::string, std::string>>& pairs) {
-  nlohmann::ordered_json properties = nlohmann::ordered_json::object();
-  for (const auto& [name, value] : pairs) properties[name] = CutParameter(value);
-  nlohmann::ordered_json line;
-  line["event"] = "user_property";
-  line["params"] = std::move(properties);
-  WriteLine(std::move(line));
+std::optional<AnalyticsService::CheckResult> JsonLinesAnalytics::PollCheck() {
+  if (!checkStarted_) return std::nullopt;
+  return Open() ? CheckResult{true, "Available"} : CheckResult{false, "UnavailableOther"};
 }
 
-void JsonLinesAnalytics::WriteLine(nlohmann::ordered_json line) {
-  nlohmann::ordered_json stamped;
-  if (_stamp) {
-    auto [time, frame] = _stamp();
-    stamped["time"] = time;
-    stamped["frame"] = frame;
+void JsonLinesAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
+  WriteLine(nlohmann::json{{"user_property", name}, {"value", value}}.dump());
+}
+
+void JsonLinesAnalytics::LogEvent(std::string_view name, const std::vector<Param>& params) {
+  nlohmann::ordered_json line = {{"event", name}};
+  for (const Param& p : params) {
+    std::visit([&](const auto& v) { line[p.name] = v; }, p.value);
   }
-  for (auto& [key, value] : line.items()) stamped[key] = std::move(value);
-  std::string text = stamped.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  text += '\n';
-  // A failed write must not log an error: errors are themselves reported here.
-  _writer.AppendAsync(kPath, std::move(text), [](const std::optional<std::string>& error) {
-    if (error) host::Log::Warning("[JsonLinesAnalytics] " + *error);
-  });
+  WriteLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-}  // namespace corvel::hypercasual
+void JsonLinesAnalytics::WriteLine(const std::string& line) {
+  if (file_ && size_ + line.size() + 1 > maxBytes_ && size_ > 0) {
+    std::fclose(file_);
+    file_ = nullptr;
+    std::error_code error;
+    std::filesystem::rename(folder_ / kFileName, folder_ / kOldFileName, error);
+    if (error) {
+      // Starting afresh keeps the bound when the old log cannot be moved.
+      host::Log::Warning("[JsonLinesAnalytics.WriteLine] cannot rotate: " + error.message());
+      std::filesystem::remove(folder_ / kFileName, error);
+    }
+  }
+  if (!Open()) return;
+  std::fputs(line.c_str(), file_);
+  std::fputc('\n', file_);
+  std::fflush(file_);
+  size_ += line.size() + 1;
+}
+
+}  // namespace drawfight

@@ -1,33 +1,42 @@
 #pragma once
-// Analytics written to "analytics.jsonl" in the data folder through the
-// background file writer: one JSON object a line, with the UTC time and the
-// frame of the event, its name and its parameters. User properties go in as a
-// line of their own ("user_property").
-#include <functional>
-#include <string>
+// The analytics service the game ships: every event and user property goes
+// to "analytics.jsonl" in the data folder, one JSON object a line, flushed
+// as it is written (a killed run keeps what it wrote). At `maxBytes` the file
+// is renamed to "analytics.1.jsonl" (replacing the older one) and a new one
+// begun, so the log never takes more than twice that. Nothing leaves the
+// device.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 
-#include "services/AnalyticsSink.h"
-#include "services/FileWriter.h"
+#include "services/AnalyticsService.h"
 
-namespace corvel::hypercasual {
+namespace drawfight {
 
-class JsonLinesAnalytics final : public AnalyticsSink {
+class JsonLinesAnalytics final : public AnalyticsService {
  public:
-  static constexpr const char* kPath = "analytics.jsonl";
-  /// The event's time as text and its frame number.
-  using Stamp = std::function<std::pair<std::string, long long>()>;
+  static constexpr const char* kFileName = "analytics.jsonl";
+  static constexpr const char* kOldFileName = "analytics.1.jsonl";
+  static constexpr std::uintmax_t kDefaultMaxBytes = 1 << 20;
 
-  /// `writer` must outlive this object.
-  JsonLinesAnalytics(FileWriter& writer, Stamp stamp) : _writer(writer), _stamp(std::move(stamp)) {}
+  explicit JsonLinesAnalytics(std::filesystem::path folder, std::uintmax_t maxBytes = kDefaultMaxBytes);
+  ~JsonLinesAnalytics() override;
 
-  void AddEvent(std::string_view name, nlohmann::ordered_json parameters) override;
-  void SetUserProperty(const std::vector<std::pair<std::string, std::string>>& pairs) override;
+  /// Ready at the first poll when the file can be opened.
+  void StartCheck() override { checkStarted_ = true; }
+  std::optional<CheckResult> PollCheck() override;
+  void SetUserProperty(std::string_view name, std::string_view value) override;
+  void LogEvent(std::string_view name, const std::vector<Param>& params) override;
 
  private:
-  void WriteLine(nlohmann::ordered_json line);
+  bool Open();
+  void WriteLine(const std::string& line);
 
-  FileWriter& _writer;
-  Stamp _stamp;
+  std::filesystem::path folder_;
+  std::uintmax_t maxBytes_;
+  std::FILE* file_ = nullptr;
+  std::uintmax_t size_ = 0;
+  bool checkStarted_ = false;
 };
 
-}  // namespace corvel::hypercasual
+}  // namespace drawfight

@@ -6,7 +6,7 @@
 #include "engine/core/storage.h"
 #include "engine/render/screen.h"
 #include "services/DebugOverlay.h"
-#include "services/JsonLinesAnalytics.h"
+#include "services/ReportLog.h"
 
 namespace corvel::hypercasual {
 
@@ -56,7 +56,7 @@ std::shared_ptr<SystemService> MakeLocalSystemService(host::HostContext& context
 
   const host::Storage* storage = context.storage.get();
   auto writer = std::make_shared<FileWriter>(storage ? storage->DataPath() : std::filesystem::path("."));
-  auto analytics = std::make_shared<JsonLinesAnalytics>(*writer, [ctx] {
+  auto analytics = std::make_shared<ReportLog>(*writer, [ctx] {
     return std::make_pair(EventTime(ctx->Wall().Now()), static_cast<long long>(ctx->time.frameCount));
   });
   auto service = std::make_shared<SystemService>(std::move(platform), std::move(settings), std::move(hooks),

@@ -1,6 +1,6 @@
 // The services in the whole game: a first launch draws the test groups and
 // puts them in the trace and the stored record, a second launch keeps them;
-// level reports reach analytics.jsonl with their timing; no interstitial is
+// level reports reach reports.jsonl with their timing; no interstitial is
 // counted when none was shown.
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ TEST(GameServices, FirstLaunchAssignsTestGroupsAndLevelsAreReported) {
   EXPECT_EQ(record["interstitialCount"], 0) << "no ad was shown";
   EXPECT_GT(record["totalPlayTime"].get<double>(), 1.0);
 
-  const std::vector<nlohmann::json> reports = ReadLines(dir.Path() / "data" / "analytics.jsonl");
+  const std::vector<nlohmann::json> reports = ReadLines(dir.Path() / "data" / "reports.jsonl");
   ASSERT_GE(reports.size(), 2u);
   EXPECT_EQ(reports[0]["event"], "level_start");
   EXPECT_EQ(Count(reports, "level_end") + Count(reports, "cv_level_fail"), 1);

@@ -7,7 +7,7 @@
 #include "engine/core/storage.h"
 #include "platform/log.h"
 #include "records/Data.h"
-#include "services/JsonLinesAnalytics.h"
+#include "services/ReportLog.h"
 #include "services/LocalServices.h"
 #include "services/SystemService.h"
 #include "tests/support/SteppingFixture.h"
@@ -416,16 +416,16 @@ TEST_F(SystemServiceTest, VibrationFollowsTheServiceSwitch) {
   EXPECT_EQ(StoredRecord()["vibrationEnabled"], false);
 }
 
-TEST(JsonLinesAnalyticsTest, OneStampedEventPerLineWithShortStrings) {
+TEST(ReportLogTest, OneStampedEventPerLineWithShortStrings) {
   testing_support::TempDir dir;
   {
     corvel::FileWriter writer(dir.Path(), corvel::FileWriter::Mode::Threadless);
-    corvel::hypercasual::JsonLinesAnalytics sink(writer, [] { return std::make_pair(std::string("T"), 7LL); });
+    corvel::hypercasual::ReportLog sink(writer, [] { return std::make_pair(std::string("T"), 7LL); });
     sink.AddEvent("cv_exception", {{"message", std::string(120, 'a')}});
     sink.AddEvent("level_start", {{"total_play_time", 1.5}});
     writer.Poll();
   }
-  std::ifstream in(dir.Path() / corvel::hypercasual::JsonLinesAnalytics::kPath);
+  std::ifstream in(dir.Path() / corvel::hypercasual::ReportLog::kPath);
   std::string first, second;
   std::getline(in, first);
   std::getline(in, second);
