@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/GameAds.h"
 #include "app/GameParts.h"
 #include "frame/GameOptions.h"
 #include "frame/GameSession.h"
@@ -32,7 +33,7 @@ std::unique_ptr<GameRun> GameRun::Start(const ProgramOptions& options, host::Hos
   if (!options.headless) game.maxFramesPerLevel = 0;
 
   std::unique_ptr<GameRun> run(new GameRun(options, context));
-  run->session_ = drawfight::BootGame(context, game, WholeGame());
+  run->session_ = drawfight::BootGame(context, game, WithLocalAds(WholeGame(), options.ads, options.seed));
   return run;
 }
 
