@@ -14,7 +14,7 @@ namespace {
 using host::SceneObject;
 
 constexpr int kUiLayer = 5;
-constexpr glm::vec4 kShade{0.05f, 0.06f, 0.11f, 0.97f};
+constexpr glm::vec4 kShade{0.05f, 0.06f, 0.11f, 1.f};
 constexpr glm::vec4 kInterstitialCard{0.96f, 0.55f, 0.18f, 1.f};
 constexpr glm::vec4 kRewardedCard{0.22f, 0.55f, 0.95f, 1.f};
 constexpr glm::vec4 kWhite{1.f, 1.f, 1.f, 1.f};
@@ -113,9 +113,9 @@ void LocalAdScreenView::Build(const std::shared_ptr<AdBootServices>& ads) {
   countdown = &Caption(time, "", 30, {0.8f, 0.82f, 0.9f, 1}, 5);
 
   SceneObject& bar = Node(screen, "Progress", {0.1f, 0}, {0.9f, 0}, {0.5f, 0}, {0, 150}, {0, 24});
-  Picture(bar, "Sprites/Ui/Pill", {1, 1, 1, 0.25f}, true).raycastTarget = false;
+  Picture(bar, "", {1, 1, 1, 0.25f}).raycastTarget = false;
   SceneObject& fill = Fill(bar, "Fill");
-  progressFill = &Picture(fill, "Sprites/Ui/Pill", kGold, true);
+  progressFill = &Picture(fill, "", kGold);
   progressFill->imageType = host::ImageType::Filled;
   progressFill->fillMethod = host::FillMethod::Horizontal;
   progressFill->raycastTarget = false;
