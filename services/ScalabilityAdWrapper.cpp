@@ -34,10 +34,9 @@ void ScalabilityAdWrapper::Start() {
   // Started with an empty token the attribution service would run under no
   // account at all: it stays off, said once.
   const std::string token = _adKeys->AttributionAppToken();
-  if (!_attribution) {
-  } else if (token.empty()) {
+  if (token.empty()) {
     host::Log::Info("[ScalabilityAdWrapper.Start] no attribution app token: attribution not started");
-  } else {
+  } else if (_attribution) {
     _attribution->Start(token, true);
   }
 

@@ -204,9 +204,7 @@ void LocalAdNetwork::ShowAd(AdFormat format, std::string_view adUnitId, std::str
   showingPlacement_ = placement;
   const AdInfo paid = Info(adUnitId, placement, RevenueOf(format));
   counts_.revenue += paid.revenue;
-  Later([format, info, paid](AdNetworkListener& l) {
-    l.OnAdDisplayed(format, info);
-  });
+  Later([format, info](AdNetworkListener& l) { l.OnAdDisplayed(format, info); });
   Later([format, paid](AdNetworkListener& l) { l.OnAdRevenuePaid(format, paid); });
 }
 

@@ -78,6 +78,16 @@ TEST(AdsInAWholeRun, WithNoFillNoInterstitialIsShownOrCounted) {
   EXPECT_NE(run.save.find("\"interstitialCount\":0,"), std::string::npos);
 }
 
+TEST(AdsInAWholeRun, AnAdvertisementThatNeverComesBackIsSkippedWithTheEmergencyButton) {
+  const AdRun run = PlayWithAds("hang=1,rewarded-offer=0", 4);
+  int skipped = 0;
+  for (const StampedEvent& e : run.ads) skipped += e.type == "ad_skipped";
+  ASSERT_GT(skipped, 0) << run.report;
+  EXPECT_EQ(Count(run, "ad_shown", "interstitial"), 0) << "nothing was ever drawn";
+  EXPECT_NE(run.save.find("\"interstitialCount\":" + std::to_string(skipped) + ","), std::string::npos)
+      << "a skip counts as seen";
+}
+
 TEST(AdsInAWholeRun, TheSameSeedPlaysTheSameAdsAndLevels) {
   const AdRun a = PlayWithAds("fill=0.7,rewarded-offer=1,close-early=0.5,display-fail=0.2", 3);
   const AdRun b = PlayWithAds("fill=0.7,rewarded-offer=1,close-early=0.5,display-fail=0.2", 3);
