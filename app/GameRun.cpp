@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/GameAds.h"
 #include "app/GameParts.h"
 #include "app/GameSound.h"
 #include "frame/GameOptions.h"
@@ -34,7 +35,7 @@ std::unique_ptr<GameRun> GameRun::Start(const ProgramOptions& options, host::Hos
 
   std::unique_ptr<GameRun> run(new GameRun(options, context));
   run->sound_ = std::make_unique<GameSound>(options.headless);
-  run->session_ = drawfight::BootGame(context, game, run->sound_->Wrap(WholeGame()));
+  run->session_ = drawfight::BootGame(context, game, run->sound_->Wrap(WithLocalAds(WholeGame(), options.ads, options.seed)));
   run->sound_->Listen(*run->session_, context);
   return run;
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/ads/local_ad_network.h"
+
 namespace app {
 namespace {
 
@@ -44,6 +46,10 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
                  "Play a JSON list of pointer events by frame (down/move/up, 720x1280 reference pixels) as the "
                  "finger; a headless run without --frames ends 120 frames after the last event");
   cli.add_option("--record-input", out.recordInput, "Write this session's pointer events as an input script at exit");
+  cli.add_option("--ads", out.ads,
+                 "The local ad network's settings, name=value,... (fill, latency, load-error, display-fail, hang, "
+                 "close-early, rewarded-offer, close-delay, interstitial, rewarded, init, revenue-interstitial, "
+                 "revenue-rewarded, revenue-banner, banner-refresh, country, consent)");
   std::string windowSize;
   cli.add_option("--window-size", windowSize,
                  "Window or offscreen size WxH in pixels (default 720x1280), e.g. 720x1560 or 960x1280");
@@ -60,6 +66,14 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
     std::fprintf(stderr, "drawfight: --window-size wants WxH with each side from %d to %d pixels, not \"%s\"\n",
                  kMinWindowSide, kMaxWindowSide, windowSize.c_str());
     return 2;
+  }
+  if (!out.ads.empty()) {
+    host::LocalAdNetworkSettings settings;
+    std::string error;
+    if (!settings.Apply(out.ads, error)) {
+      std::fprintf(stderr, "drawfight: --ads: %s\n", error.c_str());
+      return 2;
+    }
   }
   const bool wantsPictures = !out.screenshot.empty() || out.screenshotEvery > 0;
   if (wantsPictures && out.noRender) {

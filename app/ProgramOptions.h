@@ -23,6 +23,7 @@ struct ProgramOptions {
   bool log = false;            ///< print the game's log lines (errors are always counted)
   std::string inputScript;     ///< pointer events by frame, played as a finger would (see stroke/InputScript.h)
   std::string recordInput;     ///< writes the session's pointer events in the script form at exit
+  std::string ads;             ///< the local ad network's settings, "fill=0.5,latency=2,close-early=0.2"
   /// Size of the window or offscreen surface in pixels (a window taller than
   /// the desktop still shrinks to fit, keeping its shape).
   int windowWidth = 720;

@@ -11,6 +11,8 @@
 #include "frame/LevelUtil.h"
 #include "engine/core/context.h"
 #include "progression/growth.h"
+#include "frame/GameWiring.h"
+#include "services/RewardedAdOffer.h"
 #include "stroke/SkillData.h"
 
 namespace drawfight {
@@ -24,6 +26,10 @@ constexpr int kMinRestFrames = 3;
 constexpr int kMaxRestFrames = 15;
 /// Frames a level's start screen is looked at before the first stroke.
 constexpr int kStartScreenFrames = 30;
+/// The start-screen frame on which a rewarded growth offer may be taken.
+constexpr int kOfferFrame = 10;
+/// Keeps the player's advertisement dice apart from its stroke dice.
+constexpr std::uint64_t kAdDiceSalt = 0x5eedad5ull;
 
 /// The skills the player moves with, and the kick, which lands the most hits
 /// (about two a kick from close in, against one for the punches).
@@ -83,7 +89,8 @@ bool GroundAllTheWay(const std::vector<StrokeCapture::GroundRay>& grounds, float
   return OverGround(grounds, to);
 }
 
-Autoplayer::Autoplayer(std::uint64_t seed) : _random(seed), _generator([this] { return _random.Value(); }) {}
+Autoplayer::Autoplayer(std::uint64_t seed)
+    : _random(seed), _generator([this] { return _random.Value(); }), _adRandom(seed ^ kAdDiceSalt) {}
 
 bool Autoplayer::Ready(const Data& data) const {
   const LevelData& level = data.level;
@@ -259,10 +266,76 @@ void Autoplayer::SpendCoins(Data& data) const {
   }
 }
 
+bool Autoplayer::WatchAd(Data&) {
+  BootServices& services = *LevelUtil::Wiring().services;
+  AdViewer* viewer = services.Viewer();
+  if (!viewer) return false;
+  const host::LocalAdScreen& screen = viewer->Screen();
+  const float seconds = host::HostContext::Current().time.unscaledDeltaTime;
+  const host::LocalAdNetworkSettings& habits = viewer->Habits();
+  if (!screen.showing) {
+    _adPlanned = false;
+    // Nothing on screen while the game waits for an advertisement: the
+    // emergency button is the way on once it shows.
+    if (!services.AdPlaying()) return false;
+    if (viewer->EmergencyButtonShown()) {
+      _sinceEmergency += seconds;
+      if (_sinceEmergency >= habits.closeDelay) {
+        viewer->PressEmergencyButton();
+        _sinceEmergency = 0;
+      }
+    }
+    return true;
+  }
+  if (!_adPlanned) {
+    _adPlanned = true;
+    _sinceDone = 0;
+    _closeAt = -1;
+    if (screen.format == host::AdFormat::Rewarded && _adRandom.Value() < habits.closeEarly) {
+      _closeAt = _adRandom.Range(0.f, static_cast<float>(screen.length) * 0.9f);
+    }
+  }
+  if (_closeAt >= 0 && screen.elapsed >= _closeAt) {
+    viewer->PressClose();
+    return true;
+  }
+  const bool done = screen.format == host::AdFormat::Rewarded ? screen.rewardEarned : screen.closeShown;
+  if (done) {
+    _sinceDone += seconds;
+    if (_sinceDone >= habits.closeDelay) viewer->PressClose();
+  }
+  return true;
+}
+
+void Autoplayer::TakeRewardedOffer(Data& data) {
+  using progression::Growth;
+  using progression::GrowthStat;
+  const std::shared_ptr<BootServices>& services = LevelUtil::Wiring().services;
+  AdViewer* viewer = services ? services->Viewer() : nullptr;
+  if (!viewer || services->AdPlaying() || !services->RewardedReady() || !Growth::PanelShown(data.user)) return;
+  // The growth panel offers an advertisement on a button the coins do not reach.
+  std::optional<GrowthStat> offered;
+  for (GrowthStat stat : {GrowthStat::Hp, GrowthStat::Attack}) {
+    const progression::GrowthOffer offer = Growth::Offer(data.user, stat);
+    if (!offer.top && !offer.affordable) {
+      offered = stat;
+      break;
+    }
+  }
+  if (!offered || !(_adRandom.Value() < viewer->Habits().rewardedOffer)) return;
+  const GrowthStat stat = *offered;
+  data.level.AddCoroutine(CoWatchRewarded(services, data, stat == GrowthStat::Hp ? "growth_hp" : "growth_attack",
+                                          [stat](Data& d) { Growth::GrantFromAd(d.user, stat); }));
+}
+
 void Autoplayer::BeforeFrame(Data& data, host::FrameLoop& loop) {
+  if (WatchAd(data)) return;
   // Between levels (the end banners) the coins go into growth, as a player
   // would spend them on the next start screen; the next set-up reads them.
   _startScreenFrames = data.level.tutorial ? _startScreenFrames + 1 : 0;
+  if (data.level.root && data.level.loop() && data.level.tutorial && _startScreenFrames == kOfferFrame) {
+    TakeRewardedOffer(data);
+  }
   const bool ended = data.level.root && !data.level.loop();
   if (ended && !_spent) SpendCoins(data);
   _spent = ended;

@@ -49,6 +49,12 @@ class Autoplayer {
   static bool KeepOnGround(const std::vector<StrokeCapture::GroundRay>& grounds, float x, float forward, Plan& plan);
   /// Buys growth levels while the coins last.
   void SpendCoins(Data& data) const;
+  /// While an advertisement is up: watches it and presses its close button
+  /// (or the emergency button) as the network's habits say. True while one is up.
+  bool WatchAd(Data& data);
+  /// On the start screen: now and then pays for a growth level it cannot
+  /// afford with a rewarded advertisement, as the growth panel offers.
+  void TakeRewardedOffer(Data& data);
 
   host::Random _random;
   HumanStrokeGenerator _generator;
@@ -58,6 +64,13 @@ class Autoplayer {
   int _startScreenFrames = 0;  // frames the level's start screen has been up
   std::uint64_t _dodged = 0;     // the opponent's attack last jumped away from (its routine's serial)
   bool _spent = false;           // this level's end has been seen
+  // Advertisements: the player's own dice for them (its strokes stay the
+  // same whatever the ads do), and how it is watching the one on screen.
+  host::Random _adRandom;
+  bool _adPlanned = false;   // the advertisement on screen has its plan
+  float _closeAt = -1;       // seconds into a rewarded clip to close it early; < 0: watch to the end
+  float _sinceDone = 0;      // seconds since its close could be pressed
+  float _sinceEmergency = 0; // seconds the emergency button has been up
 };
 
 }  // namespace drawfight

@@ -101,6 +101,10 @@ host::Routine MainManager::CoStartLevel() {
   host::Log::Info("[MainManager] CoShowInterstitial");
   host::Routine ad = wiring.services->CoShowInterstitial();
   co_yield std::move(ad);
+  // Only an interstitial that was seen restarts the pacing and is counted:
+  // one that was not ready, or failed to display, is offered again after
+  // the next level.
+  if (!wiring.services->LastAdShown()) co_return;
   wiring.services->OnInterstitialAdEnd();
   // A request may end without an ad (none ready, the review prompt instead):
   // only a shown one is counted and restarts the pacing clock.

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string_view>
 
+#include "services/AdViewer.h"
+
 #include "records/Data.h"
 #include "engine/core/routine.h"
 #include "progression/test_group_values.h"
@@ -34,11 +36,24 @@ class BootServices {
   /// Shows an interstitial; ends when it has been closed.
   virtual host::Routine CoShowInterstitial() = 0;
   virtual void OnInterstitialAdEnd() = 0;
-  /// Whether the last interstitial request ended with an ad on screen (a
-  /// request may show none: none ready, or the review prompt instead).
+  /// Shows a rewarded advertisement; ends when it has closed (at once when
+  /// none is ready). `placement` names the offer in the trace ("growth_hp",
+  /// "reward_skill"). Pay the reward only when LastRewardedReceived.
+  virtual host::Routine CoShowRewarded(std::string_view placement = {});
+  /// After every rewarded advertisement, whatever its outcome.
+  virtual void OnRewardedAdEnd() {}
+  /// The last show ended with the advertisement seen (closed, or skipped
+  /// with the emergency button); false when none was shown.
   virtual bool LastAdShown() const { return false; }
-  /// True while an advertisement covers the game (play time stands still).
+  /// The last rewarded advertisement paid its reward.
+  virtual bool LastRewardedReceived() const { return false; }
+  /// An advertisement is on screen.
   virtual bool AdPlaying() const { return false; }
+  /// Asks for the banner to be hidden.
+  virtual void HideBanner() {}
+  /// The controls of the advertisement on screen (the built-in player
+  /// presses them); null when the ads are not the game's own.
+  virtual AdViewer* Viewer() { return nullptr; }
 
   /// False only when the platform reports no network connection at all.
   virtual bool NetworkReachable() const = 0;

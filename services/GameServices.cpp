@@ -36,8 +36,7 @@ GameServices::~GameServices() { sound_.Dispose(); }
 void GameServices::ManualStart(Data& data, const TestGroupCallback& onTestGroupAssign) {
   data_ = &data;
   inner_->ManualStart(data, onTestGroupAssign);
-  host::HostContext* context = host::HostContext::TryCurrent();
-  if (host::Storage* storage = context ? context->storage.get() : nullptr) {
+  if (host::Storage* storage = host::CurrentStorage()) {
     analyticsLog_ = std::make_unique<JsonLinesAnalytics>(storage->DataPath());
     analytics_ = std::make_unique<AnalyticsWrapper>(*storage, *analyticsLog_);
     analytics_->Initialize(false, false);

@@ -51,6 +51,13 @@ class GameServices final : public BootServices {
   void SetBannerEnabled(bool enabled) override { inner_->SetBannerEnabled(enabled); }
   host::Routine CoShowInterstitial() override { return inner_->CoShowInterstitial(); }
   void OnInterstitialAdEnd() override { inner_->OnInterstitialAdEnd(); }
+  host::Routine CoShowRewarded(std::string_view placement) override { return inner_->CoShowRewarded(placement); }
+  void OnRewardedAdEnd() override { inner_->OnRewardedAdEnd(); }
+  bool LastAdShown() const override { return inner_->LastAdShown(); }
+  bool LastRewardedReceived() const override { return inner_->LastRewardedReceived(); }
+  bool AdPlaying() const override { return inner_->AdPlaying(); }
+  void HideBanner() override { inner_->HideBanner(); }
+  AdViewer* Viewer() override { return inner_->Viewer(); }
   bool NetworkReachable() const override { return inner_->NetworkReachable(); }
   void OnLevelStart(Data& data, bool analytics) override;
   void OnLevelEnd(Data& data, bool analytics) override;

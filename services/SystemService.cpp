@@ -11,14 +11,6 @@
 #include "services/FixedText.h"
 
 namespace corvel::hypercasual {
-namespace {
-// The running game's stored files, or null outside a game.
-host::Storage* CurrentStorage() {
-  host::HostContext* context = host::HostContext::TryCurrent();
-  return context ? context->storage.get() : nullptr;
-}
-}  // namespace
-
 
 namespace {
 
@@ -102,7 +94,7 @@ void SystemService::ManualStart(drawfight::Data& data, const TestGroupCallback& 
 }
 
 void SystemService::LoadRecord() {
-  host::Storage* storage = CurrentStorage();
+  host::Storage* storage = host::CurrentStorage();
   const std::string text = storage ? storage->GetString(SystemServiceRecord::kKey) : std::string();
   host::Log::Info("[SystemService.ManualStart] record " + text);
   const float defaultDpi = _settings.resolutionSettings.defaultUrpDpi;
@@ -122,7 +114,7 @@ void SystemService::LoadRecord() {
 }
 
 bool SystemService::Save() {
-  host::Storage* storage = CurrentStorage();
+  host::Storage* storage = host::CurrentStorage();
   if (!storage) return false;
   storage->SetString(SystemServiceRecord::kKey, _record.ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
   return storage->Save();

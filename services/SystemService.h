@@ -91,6 +91,11 @@ class SystemService final : public drawfight::BootServices {
   void OnInterstitialAdEnd() override;
   bool LastAdShown() const override { return _lastAdShown; }
   bool AdPlaying() const override { return _platform->AdPlaying(); }
+  host::Routine CoShowRewarded(std::string_view placement) override { return _platform->CoShowRewarded(placement); }
+  void OnRewardedAdEnd() override { _platform->OnRewardedAdEnd(); }
+  bool LastRewardedReceived() const override { return _platform->LastRewardedReceived(); }
+  void HideBanner() override { _platform->HideBanner(); }
+  drawfight::AdViewer* Viewer() override { return _platform->Viewer(); }
   bool NetworkReachable() const override { return _platform->NetworkReachable(); }
   void PlaySe(std::string_view name) override { _platform->PlaySe(name); }
   /// Only while the service's vibration switch is on.

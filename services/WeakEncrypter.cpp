@@ -5,19 +5,11 @@
 #include "platform/log.h"
 
 namespace corvel {
-namespace {
-// The running game's stored files, or null outside a game.
-host::Storage* CurrentStorage() {
-  host::HostContext* context = host::HostContext::TryCurrent();
-  return context ? context->storage.get() : nullptr;
-}
-}  // namespace
-
 
 namespace {
 
 host::Storage* CurrentStorage(std::optional<std::string>& error) {
-  host::Storage* storage = CurrentStorage();
+  host::Storage* storage = host::CurrentStorage();
   if (!storage) error = "there is no storage";
   return storage;
 }

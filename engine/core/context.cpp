@@ -47,6 +47,8 @@ HostContext& HostContext::Current() {
 HostContext* HostContext::TryCurrent() { return g_current; }
 void HostContext::SetCurrent(HostContext* context) { g_current = context; }
 
+Storage* CurrentStorage() { return g_current ? g_current->storage.get() : nullptr; }
+
 ScopedHostContext::ScopedHostContext(HostContext::Options options)
     : context_(std::make_unique<HostContext>(std::move(options))), previous_(HostContext::TryCurrent()) {
   HostContext::SetCurrent(context_.get());

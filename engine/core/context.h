@@ -110,6 +110,10 @@ class HostContext {
   std::unique_ptr<WallClock> wall_;
 };
 
+/// The current context's stored files; null without a current context or
+/// when it has none (tests without a data folder).
+Storage* CurrentStorage();
+
 /// Installs a fresh context for its lifetime and restores the previous one.
 class ScopedHostContext {
  public:
