@@ -1,4 +1,6 @@
 #include "app/GameParts.h"
+#include "engine/core/context.h"
+#include "engine/ui/events.h"
 
 #include <memory>
 
@@ -41,6 +43,8 @@ drawfight::GameInstaller WholeGame() {
   install.registerComponents = RegisterWholeGameKinds;
   install.wire = [](drawfight::GameWiring& wiring) {
     wiring.services = std::make_shared<drawfight::LocalServices>();
+    // The interface takes the finger before the game does.
+    host::InstallUiInput(host::HostContext::Current());
     drawfight::InstallStage(wiring);
     drawfight::InstallLevelUi(wiring);
     WirePhysics(wiring);

@@ -87,6 +87,7 @@ bool PumpEvents(Display& display, host::HostContext& context, host::FrameLoop& l
   if (events.resized && display.renderer) ApplyDisplaySize(display, context);
   if (events.focusLost || events.focusGained) host::NotifyFocus(context, events.focusGained);
   host::Device::Of(context).lettersDown = events.lettersDown;
+  host::Device::Of(context).backPresses += events.backPresses;
   const host::Screen& screen = host::Screen::Of(context);
   for (host::PointerEvent e : events.pointer) {
     const glm::vec2 p = screen.FromNative({e.x, e.y});  // the window reports drawable pixels
@@ -202,6 +203,7 @@ int main(int argc, char** argv) {
     if (game) game->BeforeFrame(loop);
     loop.RunFrame();
     if (game) game->AfterFrame();
+    host::Device::Of(context).backPresses = 0;
     if (!DrawFrame(options, display, context, frame)) exitCode = 1;
     if (game && game->Finished()) break;
   }

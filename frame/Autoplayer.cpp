@@ -30,6 +30,9 @@ constexpr int kStartScreenFrames = 30;
 constexpr int kOfferFrame = 10;
 /// Keeps the player's advertisement dice apart from its stroke dice.
 constexpr std::uint64_t kAdDiceSalt = 0x5eedad5ull;
+// Frames after a tap's release before the next look at the interface: the
+// panel sets its buttons again and a window reacts in the frame after.
+constexpr int kTapRestFrames = 4;
 
 /// The skills the player moves with, and the kick, which lands the most hits
 /// (about two a kick from close in, against one for the punches).
@@ -328,16 +331,55 @@ void Autoplayer::TakeRewardedOffer(Data& data) {
                                           [stat](Data& d) { Growth::GrantFromAd(d.user, stat); }));
 }
 
+std::optional<std::string_view> Autoplayer::NextControl(const Data& data) const {
+  using progression::Growth;
+  using progression::GrowthStat;
+  const LevelHud* hud = LevelUtil::Hud(data);
+  if (!hud || !data.level.root) return std::nullopt;
+  if (!data.level.loop()) {
+    for (std::string_view control : {"reward_get", "reward_next"}) {
+      if (hud->ControlScreenPoint(control)) return control;
+    }
+    return std::nullopt;
+  }
+  if (!data.level.tutorial || !Growth::PanelShown(data.user)) return std::nullopt;
+  // The cheaper affordable stat first, hit points on equal prices.
+  const progression::GrowthOffer hp = Growth::Offer(data.user, GrowthStat::Hp);
+  const progression::GrowthOffer attack = Growth::Offer(data.user, GrowthStat::Attack);
+  if (!hp.affordable && !attack.affordable) return std::nullopt;
+  const bool buyHp = hp.affordable && (!attack.affordable || hp.price <= attack.price);
+  const std::string_view control = buyHp ? "hp_growth" : "attack_growth";
+  if (!hud->ControlScreenPoint(control)) return std::nullopt;
+  return control;
+}
+
+bool Autoplayer::Tap(const Data& data, std::string_view control) {
+  const LevelHud* hud = LevelUtil::Hud(data);
+  const std::optional<glm::vec2> point = hud ? hud->ControlScreenPoint(control) : std::nullopt;
+  if (!point) return false;
+  host::PointerEvent down;
+  down.kind = host::PointerEvent::Kind::Down;
+  down.x = point->x;
+  down.y = point->y;
+  host::PointerEvent up = down;
+  up.kind = host::PointerEvent::Kind::Up;
+  _stroke = {down, up};
+  _next = 0;
+  return true;
+}
+
 void Autoplayer::BeforeFrame(Data& data, host::FrameLoop& loop) {
   if (WatchAd(data)) return;
-  // Between levels (the end banners) the coins go into growth, as a player
-  // would spend them on the next start screen; the next set-up reads them.
   _startScreenFrames = data.level.tutorial ? _startScreenFrames + 1 : 0;
   if (data.level.root && data.level.loop() && data.level.tutorial && _startScreenFrames == kOfferFrame) {
     TakeRewardedOffer(data);
   }
+  const LevelHud* hud = LevelUtil::Hud(data);
+  const bool pressable = hud && hud->HasControls();
   const bool ended = data.level.root && !data.level.loop();
-  if (ended && !_spent) SpendCoins(data);
+  // Without controls to press, the coins go into growth between levels (the
+  // end banners), as a player would spend them on the next start screen.
+  if (!pressable && ended && !_spent) SpendCoins(data);
   _spent = ended;
   if (_next < _stroke.size()) {
     // A stroke in progress is finished even if the fight changed meanwhile:
@@ -345,6 +387,17 @@ void Autoplayer::BeforeFrame(Data& data, host::FrameLoop& loop) {
     loop.QueuePointerEvent(_stroke[_next++]);
     if (_next == _stroke.size()) _wait = _random.Range(kMinRestFrames, kMaxRestFrames);
     return;
+  }
+  if (_tapRest > 0) {
+    --_tapRest;
+    return;
+  }
+  if (pressable) {
+    if (const std::optional<std::string_view> control = NextControl(data); control && Tap(data, *control)) {
+      loop.QueuePointerEvent(_stroke[_next++]);
+      _tapRest = kTapRestFrames;
+      return;
+    }
   }
   const bool dodge = ShouldDodge(data);
   if (!dodge && !Ready(data)) return;

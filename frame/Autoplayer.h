@@ -7,6 +7,8 @@
 // player's hand, not the game's dice), so a recording of its strokes played
 // back without it gives the same game.
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "frame/LevelRig.h"
@@ -47,7 +49,8 @@ class Autoplayer {
   /// Whether the plan's move, with the slide after it, stays over ground the
   /// whole way; runs and jumps back are shortened until they do.
   static bool KeepOnGround(const std::vector<StrokeCapture::GroundRay>& grounds, float x, float forward, Plan& plan);
-  /// Buys growth levels while the coins last.
+  /// Buys growth levels while the coins last, straight on the record (for
+  /// an interface without controls).
   void SpendCoins(Data& data) const;
   /// While an advertisement is up: watches it and presses its close button
   /// (or the emergency button) as the network's habits say. True while one is up.
@@ -55,6 +58,13 @@ class Autoplayer {
   /// On the start screen: now and then pays for a growth level it cannot
   /// afford with a rewarded advertisement, as the growth panel offers.
   void TakeRewardedOffer(Data& data);
+
+  /// The control to press now, as a player would: on the start screen the
+  /// growth button of the cheaper affordable stat; in the reward window the
+  /// get button, else the next button. None when there is nothing to press.
+  std::optional<std::string_view> NextControl(const Data& data) const;
+  /// Queues a press and release on a control (a tap: down, then up a frame later).
+  bool Tap(const Data& data, std::string_view control);
 
   host::Random _random;
   HumanStrokeGenerator _generator;
@@ -71,6 +81,7 @@ class Autoplayer {
   float _closeAt = -1;       // seconds into a rewarded clip to close it early; < 0: watch to the end
   float _sinceDone = 0;      // seconds since its close could be pressed
   float _sinceEmergency = 0; // seconds the emergency button has been up
+  int _tapRest = 0;              // frames to let the interface answer a tap
 };
 
 }  // namespace drawfight

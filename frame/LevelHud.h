@@ -3,6 +3,10 @@
 // screen and its skill preview, the hit marker, the clear and fail banners,
 // the reward-skill window, the settings and network windows, and the retry and
 // settings buttons. The level's HUD (ui/LevelUiHud) implements it.
+#include <glm/vec2.hpp>
+#include <optional>
+#include <string_view>
+
 #include "records/Data.h"
 #include "engine/core/routine.h"
 
@@ -37,6 +41,14 @@ class LevelHud {
   /// Windows that pause the game while open.
   virtual host::Routine CoOpenSettingWindow(Data& data) = 0;
   virtual host::Routine CoOpenNetworkErrorWindow(Data& data) = 0;
+
+  /// Where a control of the interface can be pressed now (screen pixels, its
+  /// centre), or none while it is not shown: "hp_growth", "attack_growth",
+  /// "reward_get", "reward_next", "reward_ad", "settings", "close". The
+  /// built-in player presses through it like a finger.
+  virtual std::optional<glm::vec2> ControlScreenPoint(std::string_view) const { return std::nullopt; }
+  /// Whether the interface has controls to press at all (the plain stand-in has none).
+  virtual bool HasControls() const { return false; }
 };
 
 }  // namespace drawfight

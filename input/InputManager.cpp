@@ -5,6 +5,7 @@
 
 #include "records/Data.h"
 #include "engine/core/context.h"
+#include "engine/ui/events.h"
 #include "platform/format.h"
 #include "platform/log.h"
 
@@ -14,6 +15,7 @@ void InputManager::Initialize(Data& data) {
   _data = &data;
   _pressed = false;
   _clickEligible = false;
+  _onInterface = false;
   if (_hooked) return;
   _hooked = true;
   host::HostContext& context = host::HostContext::Current();
@@ -36,6 +38,14 @@ void InputManager::HandlePointerEvent(const host::PointerEvent& event) {
     if (event.kind != host::PointerEvent::Kind::Up) return;
   }
   const glm::vec3 position = finite ? glm::vec3(event.x, event.y, 0.f) : _lastPosition;
+  // A press that lands on the interface (a button, an open window's panel)
+  // belongs to it from down to up: the game never sees it as a stroke. A
+  // press that began on the game keeps going to the game wherever it moves.
+  if (event.kind == host::PointerEvent::Kind::Down && !_pressed) _onInterface = OnInterface(position);
+  if (_onInterface) {
+    if (event.kind == host::PointerEvent::Kind::Up) _onInterface = false;
+    return;
+  }
   _lastPosition = position;
   _data->input.pointerPosition = position;
   switch (event.kind) {
@@ -63,6 +73,11 @@ void InputManager::HandlePointerEvent(const host::PointerEvent& event) {
       if (_data->input.drag) OnEndDrag();
       break;
   }
+}
+
+bool InputManager::OnInterface(const glm::vec3& position) {
+  host::HostContext* context = host::HostContext::TryCurrent();
+  return context && host::UiEventSystem::Raycast(*context, glm::vec2(position)) != nullptr;
 }
 
 void InputManager::OnPointerDown(const glm::vec3& position) {

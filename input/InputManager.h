@@ -41,7 +41,8 @@ class InputManager : public host::Component {
   /// began, then end of drag). An event with a non-finite position is
   /// refused with a logged error; a release is then taken at the last good
   /// position, so the finger never stays down. A release with no finger
-  /// held is ignored; a second press restarts the press.
+  /// held is ignored; a second press restarts the press. A press on an
+  /// interface graphic is the interface's: none of it reaches the flags.
   void HandlePointerEvent(const host::PointerEvent& event);
 
   /// The after-frame hook: clears the one-frame flags.
@@ -49,11 +50,15 @@ class InputManager : public host::Component {
 
   static void Register(host::ComponentRegistry& registry);
 
+  /// Whether a screen point is on an interface graphic that takes the pointer.
+  static bool OnInterface(const glm::vec3& position);
+
  private:
   Data* _data = nullptr;
   bool _hooked = false;
   bool _pressed = false;        // a finger is down on the surface
   bool _clickEligible = false;  // no drag has begun since the press
+  bool _onInterface = false;    // the finger went down on the interface
   glm::vec3 _pressPosition{0.f};
   glm::vec3 _lastPosition{0.f};
 };

@@ -27,6 +27,11 @@ inline constexpr std::string_view kKnockOut = "knock_out";          ///< fighter
 inline constexpr std::string_view kLevelCleared = "level_cleared";  ///< level
 inline constexpr std::string_view kLevelFailed = "level_failed";    ///< level
 inline constexpr std::string_view kCoins = "coins";                 ///< added, total
+inline constexpr std::string_view kGrowth = "growth";               ///< stat, level, paid, coins, total
+inline constexpr std::string_view kRewardProgress = "reward_progress";  ///< skill, progress, max
+inline constexpr std::string_view kSkillUnlocked = "skill_unlocked";    ///< skill, by
+inline constexpr std::string_view kWindowOpen = "window_open";      ///< window
+inline constexpr std::string_view kWindowClose = "window_close";    ///< window
 }  // namespace game_event
 
 }  // namespace drawfight

@@ -7,6 +7,8 @@
 // platform side; LocalServices is the local implementation of that side the
 // game ships (no network service, no ads shown).
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "services/AdViewer.h"
@@ -16,6 +18,9 @@
 #include "progression/test_group_values.h"
 
 namespace drawfight {
+
+/// How a rewarded advertisement ended: only `Watched` earns the reward.
+enum class RewardedOutcome { Watched, Skipped, Failed };
 
 class BootServices {
  public:
@@ -54,6 +59,11 @@ class BootServices {
   /// The controls of the advertisement on screen (the built-in player
   /// presses them); null when the ads are not the game's own.
   virtual AdViewer* Viewer() { return nullptr; }
+
+  /// CoShowRewarded with how it ended written to `outcome` before the routine
+  /// ends: Watched (pay the reward), Skipped (seen, closed early) or Failed
+  /// (none shown). The services must outlive the routine.
+  host::Routine CoShowRewardedOutcome(std::shared_ptr<RewardedOutcome> outcome, std::string placement = {});
 
   /// False only when the platform reports no network connection at all.
   virtual bool NetworkReachable() const = 0;

@@ -1,6 +1,12 @@
 #include "ui/LevelUi.h"
 
+#include "engine/core/device.h"
+#include "fighters/Player.h"
 #include "records/Data.h"
+#include "records/GameEvents.h"
+#include "ui/CharacterUi.h"
+#include "ui/LevelUiGrowth.h"
+#include "ui/LevelUiTutorial.h"
 #include "platform/log.h"
 #include "ui/UiWindow.h"
 #include "util/ResourcesUtil.h"
@@ -44,7 +50,9 @@ void LevelUi::StartLevel(Data& data) {
   if (LevelUiSettingButton* s = settingButton.Get()) s->StartLevel();
   if (LevelUiLevelNumber* n = levelNumber.Get()) n->StartLevel(data, menvik);
   if (LevelUiSkillName* s = skillName.Get()) s->StartLevel();
-  // The growth panel's own start belongs to the panel.
+  if (host::SceneObject* g = growth.Get()) {
+    if (LevelUiGrowth* panel = g->GetComponent<LevelUiGrowth>()) panel->StartLevel(data);
+  }
   if (LevelUiCoin* c = coin.Get()) c->StartLevel(data);
 }
 
@@ -54,12 +62,21 @@ void LevelUi::StartSkillPreview(Data&) {
 
 host::Routine LevelUi::CoStartSkillPreview(Data& data) {
   host::Ref<host::SceneObject> overlay = util::ResourcesUtil::Instantiate(kTutorial, startLevelRoot.Get());
-  // The overlay's own start belongs to the tutorial.
+  if (host::SceneObject* o = overlay.Get()) {
+    if (LevelUiTutorial* tutorial = o->GetComponent<LevelUiTutorial>()) tutorial->Set(data);
+  }
   while (!data.input.pointerDown) co_yield nullptr;
   if (host::SceneObject* o = overlay.Get()) o->GetScene().Destroy(*o);
 }
 
-void LevelUi::EndSkillPreview(Data&) { SetShown(growth, false); }
+void LevelUi::EndSkillPreview(Data& data) {
+  SetShown(growth, false);
+  // The player's name label goes with the start screen.
+  Player* player = data.level.player.Get();
+  host::SceneObject* label = player ? player->ui.Get() : nullptr;
+  CharacterUi* characterUi = label ? label->GetComponent<CharacterUi>() : nullptr;
+  if (characterUi && characterUi->characterName) SetShown(characterUi->characterName->_root, false);
+}
 
 void LevelUi::OnOpenRewardSkill() {
   if (LevelUiLevelNumber* n = levelNumber.Get()) SetShown(n->_root, false);
@@ -67,7 +84,7 @@ void LevelUi::OnOpenRewardSkill() {
 }
 
 host::Routine LevelUi::CoOpenRewardSkill(Data& data) {
-  host::Routine window = CoRunWindow(data, kRewardSkill);
+  host::Routine window = CoRunWindow(data, kRewardSkill, nullptr);
   co_yield std::move(window);
 }
 
@@ -87,24 +104,45 @@ host::Routine LevelUi::CoFailLevel(Data& data) {
 }
 
 host::Routine LevelUi::CoOpenSettingWindow(Data& data) {
-  const float timeScale = util::TimeUtil::TimeScale();
-  util::TimeUtil::SetTimeScale(0.f);
-  host::Routine window = CoRunWindow(data, kSettingWindow);
+  // The window owns the pause while it is open: nothing else changes the
+  // time scale meanwhile, and closing gives back what the game would have
+  // had (a hit's slow motion that ended behind the window ends at 1).
+  util::TimeUtil::PauseHold pause;
+  host::Routine window = CoRunWindow(data, kSettingWindow, "settings");
   co_yield std::move(window);
-  util::TimeUtil::SetTimeScale(timeScale);
 }
 
 host::Routine LevelUi::CoOpenNetworkErrorWindow(Data& data, bool networkReachable) {
   if (networkReachable) co_return;
-  host::Routine window = CoRunWindow(data, kNetworkErrorWindow);
+  host::Routine window = CoRunWindow(data, kNetworkErrorWindow, "network_error");
   co_yield std::move(window);
+}
+
+bool LevelUi::WindowOpen() const {
+  const host::SceneObject* windows = windowRoot.Get();
+  return windows && windows->ChildCount() > 0;
+}
+
+bool LevelUi::TakeSettingsRequest() {
+  if (WindowOpen()) return false;
+  const bool gear = settingButton && settingButton->justClicked;
+  const bool back = host::Device::Current().TakeBackPress();
+  const bool focus = _focusLost;
+  _focusLost = false;
+  return gear || back || focus;
+}
+
+void LevelUi::Update() {
+  const bool focused = host::Device::Current().focused;
+  if (_focused && !focused) _focusLost = true;
+  _focused = focused;
 }
 
 void LevelUi::DamagePlayer() {
   if (LevelUiSkillName* s = skillName.Get()) s->SetSkill(nullptr);
 }
 
-host::Routine LevelUi::CoRunWindow(Data& data, const char* path) {
+host::Routine LevelUi::CoRunWindow(Data& data, const char* path, const char* traceName) {
   // A window ships as its own template; until the template exists the
   // slot closes at once.
   if (!util::ResourcesUtil::Exists(path)) {
@@ -113,10 +151,12 @@ host::Routine LevelUi::CoRunWindow(Data& data, const char* path) {
   }
   host::Ref<host::SceneObject> window = util::ResourcesUtil::Instantiate(path, windowRoot.Get());
   if (!window) co_return;
+  if (traceName) data.game.Emit(game_event::kWindowOpen, {{"window", traceName}});
   if (UiWindow* w = window->GetComponentInChildren<UiWindow>()) {
     host::Routine open = w->CoOpen(data);
     co_yield std::move(open);
   }
+  if (traceName) data.game.Emit(game_event::kWindowClose, {{"window", traceName}});
   if (host::SceneObject* o = window.Get()) o->GetScene().Destroy(*o);
 }
 

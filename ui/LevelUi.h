@@ -54,9 +54,22 @@ class LevelUi : public host::Component {
   host::Routine CoOpenNetworkErrorWindow(Data& data, bool networkReachable);
   void DamagePlayer();
 
+  /// Whether a window is open under the window root.
+  bool WindowOpen() const;
+  /// Whether the settings window is to open now: the gear was clicked, the
+  /// back key was pressed, or the game lost focus (a phone's call, another
+  /// window) — never while a window is already open. Takes the back press.
+  bool TakeSettingsRequest();
+  /// Watches the focus, so losing it pauses the level behind the settings.
+  void Update() override;
+
  private:
-  /// Creates a window template under the window root, runs it, destroys it.
-  host::Routine CoRunWindow(Data& data, const char* path);
+  bool _focused = true;
+  bool _focusLost = false;
+  /// Creates a window template under the window root, runs it, destroys it;
+  /// its opening and closing go into the trace under `traceName` (none: the
+  /// window reports them itself, as it may close without showing).
+  host::Routine CoRunWindow(Data& data, const char* path, const char* traceName);
 };
 
 }  // namespace drawfight

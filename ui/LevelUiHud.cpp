@@ -4,11 +4,22 @@
 #include "frame/LevelUtil.h"
 #include "records/Data.h"
 #include "platform/log.h"
+#include "ui/LevelUiGrowth.h"
+#include "ui/UiRewardSkill.h"
 #include "util/ResourcesUtil.h"
 
 namespace drawfight {
 namespace {
 host::Routine Nothing() { co_return; }
+
+/// The centre of a shown object's rectangle.
+std::optional<glm::vec2> Centre(const host::SceneObject* shown) {
+  if (!shown || !shown->ActiveInHierarchy()) return std::nullopt;
+  const auto* rect = shown->GetComponent<host::RectTransform>();
+  if (!rect) return std::nullopt;
+  const glm::vec4 r = rect->ScreenRect();
+  return glm::vec2(r.x + 0.5f * r.z, r.y + 0.5f * r.w);
+}
 }  // namespace
 
 LevelUiHud::LevelUiHud(Data& data, host::SceneObject& level) {
@@ -41,8 +52,8 @@ bool LevelUiHud::RetryClicked() const {
 }
 
 bool LevelUiHud::SettingsClicked() const {
-  const LevelUi* ui = ui_.Get();
-  return ui && ui->settingButton && ui->settingButton->justClicked;
+  LevelUi* ui = ui_.Get();
+  return ui && ui->TakeSettingsRequest();
 }
 
 void LevelUiHud::PlayHit(Data& data, const AttackData& attack) {
@@ -81,6 +92,33 @@ host::Routine LevelUiHud::CoOpenNetworkErrorWindow(Data& data) {
   LevelUi* ui = ui_.Get();
   if (!ui) return Nothing();
   return ui->CoOpenNetworkErrorWindow(data, LevelUtil::Wiring().services->NetworkReachable());
+}
+
+}  // namespace drawfight
+
+namespace drawfight {
+
+std::optional<glm::vec2> LevelUiHud::ControlScreenPoint(std::string_view name) const {
+  const LevelUi* ui = ui_.Get();
+  if (!ui) return std::nullopt;
+  if (name == "settings") return ui->settingButton ? Centre(ui->settingButton->_root.Get()) : std::nullopt;
+  if (name == "hp_growth" || name == "attack_growth") {
+    const host::SceneObject* panelObject = ui->growth.Get();
+    const LevelUiGrowth* panel = panelObject ? panelObject->GetComponent<LevelUiGrowth>() : nullptr;
+    if (!panel) return std::nullopt;
+    const UiButton* button = name == "hp_growth" ? static_cast<const UiButton*>(panel->hp.Get()) : panel->attack.Get();
+    return button ? Centre(&button->Object()) : std::nullopt;
+  }
+  const host::SceneObject* windows = ui->windowRoot.Get();
+  if (!windows) return std::nullopt;
+  if (name == "close") return Centre(windows->FindPath("SettingWindow/Root/CloseButton"));
+  const UiRewardSkill* reward = windows->GetComponentInChildren<UiRewardSkill>();
+  if (!reward) return std::nullopt;
+  const UiRewardSkillButton* button = nullptr;
+  if (name == "reward_get") button = reward->getButton.Get();
+  if (name == "reward_next") button = reward->nextButton.Get();
+  if (name == "reward_ad") button = reward->rewardButton.Get();
+  return button ? Centre(button->root.Get()) : std::nullopt;
 }
 
 }  // namespace drawfight

@@ -26,6 +26,8 @@ class LevelUiHud final : public LevelHud {
   host::Routine CoOpenRewardSkill(Data& data) override;
   host::Routine CoOpenSettingWindow(Data& data) override;
   host::Routine CoOpenNetworkErrorWindow(Data& data) override;
+  std::optional<glm::vec2> ControlScreenPoint(std::string_view name) const override;
+  bool HasControls() const override { return true; }
 
   LevelUi* Ui() const { return ui_.Get(); }
 

@@ -4,7 +4,13 @@
 #include "frame/Level.h"
 #include "frame/LevelUtil.h"
 #include "ui/CharacterUi.h"
+#include "ui/LevelUiGrowth.h"
 #include "ui/LevelUiHud.h"
+#include "ui/LevelUiTutorial.h"
+#include "ui/UiCursor.h"
+#include "ui/UiNetworkErrorWindow.h"
+#include "ui/UiRewardSkill.h"
+#include "ui/UiSettingWindow.h"
 #include "ui/UiWindow.h"
 
 namespace drawfight {
@@ -13,10 +19,18 @@ namespace {
 
 // Every button kind carries the base's fields.
 template <typename T>
-void RegisterButton(host::ComponentRegistry& registry, const char* name) {
+auto& RegisterButton(host::ComponentRegistry& registry, const char* name) {
   bool T::*tween = &UiButton::pointerDownTween;
   host::Ref<host::SceneObject> T::*target = &UiButton::pointerDownTweenTarget;
-  registry.Register<T>(name).Field("pointerDownTween", tween).Field("pointerDownTweenTarget", target);
+  return registry.Register<T>(name).Field("pointerDownTween", tween).Field("pointerDownTweenTarget", target);
+}
+
+// The settings switches carry their two sprites.
+template <typename T>
+void RegisterSwitch(host::ComponentRegistry& registry, const char* name) {
+  std::string T::*on = &UiSettingSwitchButton::_onSprite;
+  std::string T::*off = &UiSettingSwitchButton::_offSprite;
+  RegisterButton<T>(registry, name).Field("_onSprite", on).Field("_offSprite", off);
 }
 
 }  // namespace
@@ -39,6 +53,22 @@ void RegisterUiGameComponents(host::ComponentRegistry& registry) {
   registry.Register<CharacterUiHp>("CharacterUiHp");
   registry.Register<CharacterUiCharacterName>("CharacterUiCharacterName");
   registry.Register<UiWindow>("UiWindow");
+  registry.Register<LevelUiTutorial>("LevelUiTutorial");
+  registry.Register<UiCursor>("UiCursor");
+  registry.Register<UiRewardSkill>("UiRewardSkill");
+  registry.Register<UiRewardSkillProgress>("UiRewardSkillProgress");
+  registry.Register<UiSkillPreview>("UiSkillPreview");
+  RegisterButton<UiRewardSkillRewardButton>(registry, "UiRewardSkillRewardButton");
+  RegisterButton<UiRewardSkillGetButton>(registry, "UiRewardSkillGetButton");
+  RegisterButton<UiRewardSkillNextButton>(registry, "UiRewardSkillNextButton");
+  registry.Register<LevelUiGrowth>("LevelUiGrowth").Field("menvik", &LevelUiGrowth::menvik);
+  RegisterButton<LevelUiHpGrowthButton>(registry, "LevelUiHpGrowthButton");
+  RegisterButton<LevelUiAttackGrowthButton>(registry, "LevelUiAttackGrowthButton");
+  registry.Register<UiSettingWindow>("UiSettingWindow");
+  registry.Register<UiNetworkErrorWindow>("UiNetworkErrorWindow");
+  RegisterSwitch<UiSettingSoundButton>(registry, "UiSettingSoundButton");
+  RegisterSwitch<UiSettingVibrationButton>(registry, "UiSettingVibrationButton");
+  RegisterButton<UiCreditButton>(registry, "UiCreditButton");
 }
 
 void InstallLevelUi(GameWiring& wiring) {

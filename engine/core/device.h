@@ -20,6 +20,16 @@ struct Device {
   bool focused = true;
   /// Called when the window loses (false) or regains (true) focus: sound pauses, clocks resume.
   std::vector<std::function<void(bool focused)>> focusListeners;
+  /// Presses of the platform's back key (Escape on a desktop) in this frame;
+  /// the program adds them before the frame and clears them after it, so a
+  /// press nobody took does not linger.
+  int backPresses = 0;
+  /// Takes one back press of this frame, if any.
+  bool TakeBackPress() {
+    if (backPresses <= 0) return false;
+    --backPresses;
+    return true;
+  }
   /// Tests and the debug menu force reachability; nullopt asks the system.
   std::optional<bool> networkOverride;
   /// Letter keys (upper case) that went down this frame; the program fills it

@@ -124,6 +124,9 @@ void UiEventSystem::Handle(HostContext& context, const PointerEvent& event) {
 }
 
 void InstallUiInput(HostContext& context) {
+  UiEventSystem& events = UiEventSystem::Of(context);
+  if (events.installed_) return;
+  events.installed_ = true;
   HostContext* c = &context;
   context.hooks.pointer.push_back([c](const PointerEvent& e) { UiEventSystem::Of(*c).Handle(*c, e); });
 }

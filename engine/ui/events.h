@@ -61,6 +61,8 @@ class UiEventSystem {
   UiGraphic* Hovered() const { return hoveredGraphic_.Get(); }
 
  private:
+  friend void InstallUiInput(HostContext& context);
+  bool installed_ = false;         // the pointer hook is in the context
   Ref<SceneObject> pressed_;       // the object whose handler got the down
   Ref<SceneObject> dragTarget_;    // the object whose handler takes the drag
   Ref<SceneObject> hovered_;       // object of the hovered graphic
@@ -70,7 +72,7 @@ class UiEventSystem {
   bool down_ = false;
 };
 
-/// Sends the context's pointer hook events to its interface.
+/// Sends the context's pointer hook events to its interface (once per context).
 void InstallUiInput(HostContext& context);
 
 }  // namespace host

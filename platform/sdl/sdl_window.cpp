@@ -146,6 +146,12 @@ WindowEvents SdlWindow::PollEvents() {
           out.resized = true;
         }
         break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) ++out.backPresses;
+        if (!e.key.repeat && e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z) {
+          out.lettersDown.push_back(static_cast<char>('A' + (e.key.keysym.sym - SDLK_a)));
+        }
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -163,11 +169,6 @@ WindowEvents SdlWindow::PollEvents() {
         {
           const glm::vec2 p = impl.FromPoints(e.motion.x, e.motion.y);
           impl.pointer.MouseMove(p.x, p.y);
-        }
-        break;
-      case SDL_KEYDOWN:
-        if (!e.key.repeat && e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z) {
-          out.lettersDown.push_back(static_cast<char>('A' + (e.key.keysym.sym - SDLK_a)));
         }
         break;
       case SDL_FINGERDOWN:

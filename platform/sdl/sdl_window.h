@@ -36,6 +36,8 @@ struct WindowEvents {
   bool quitRequested = false;
   /// Letter keys that went down this frame, as upper-case letters (no repeats).
   std::vector<char> lettersDown;
+  /// Presses of the back key (Escape, or a phone's Back), repeats not counted.
+  int backPresses = 0;
 };
 
 class SdlWindow {

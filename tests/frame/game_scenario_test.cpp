@@ -37,6 +37,10 @@ class RewardWatchingHud final : public LevelHud {
   host::Routine CoOpenRewardSkill(Data& data) override { return hud_->CoOpenRewardSkill(data); }
   host::Routine CoOpenSettingWindow(Data& data) override { return hud_->CoOpenSettingWindow(data); }
   host::Routine CoOpenNetworkErrorWindow(Data& data) override { return hud_->CoOpenNetworkErrorWindow(data); }
+  std::optional<glm::vec2> ControlScreenPoint(std::string_view name) const override {
+    return hud_->ControlScreenPoint(name);
+  }
+  bool HasControls() const override { return hud_->HasControls(); }
 
  private:
   std::unique_ptr<LevelHud> hud_;

@@ -4,6 +4,9 @@
 // the same run, and the skill markers sit on the fighter's limbs.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <sstream>
 
 #include "app/GameParts.h"
@@ -53,6 +56,40 @@ TEST(WholeGame, AutoplayClearsLevelsAndTheSameSeedPlaysTheSameRun) {
 
   const WholeRun second = PlayWholeGame(3, 7);
   EXPECT_EQ(second.text, first.text);
+}
+
+// Six levels through the real interface (seed 1 takes its first reward skill
+// after level 4 and buys its first growth level on level 6's start screen):
+// the built-in player does both by pressing buttons, and the same seed
+// repeats it event for event.
+TEST(WholeGame, LevelsBuyGrowthAndUnlockARewardSkillThroughTheInterface) {
+  auto play = [](const testing_support::TempDir& dir) {
+    GameOptions options;
+    options.autoplay = true;
+    options.firstLevel = 1;
+    options.lastLevel = 6;
+    options.dataDir = dir.Path().string();
+    options.tracePath = (dir.Path() / "trace.jsonl").string();
+    std::ostringstream out;
+    EXPECT_EQ(RunHeadlessGame(options, 1, out, app::WholeGame()), 0) << out.str();
+    std::ifstream trace(options.tracePath);
+    return std::string(std::istreambuf_iterator<char>(trace), {});
+  };
+  testing_support::TempDir firstDir, secondDir;
+  const std::string first = play(firstDir);
+  EXPECT_GE(CountWord(first, "\"event\":\"growth\""), 1);
+  EXPECT_GE(CountWord(first, "\"event\":\"skill_unlocked\""), 1);
+  EXPECT_GE(CountWord(first, "\"event\":\"reward_progress\""), 4);
+  EXPECT_GE(CountWord(first, "\"window_open\""), 4);
+
+  const std::string saved = [&] {
+    std::ifstream file(firstDir.Path() / "SaveData" / "UserData" / "user_data.txt");
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }();
+  EXPECT_NE(saved.find("逆ローリングキック"), std::string::npos) << "the unlocked skill is owned";
+  EXPECT_EQ(saved.find("\"playerHpLevel\":1,"), std::string::npos) << "a raised hit-point level is saved";
+
+  EXPECT_EQ(play(secondDir), first);
 }
 
 class WholeGameFrames : public ::testing::Test {

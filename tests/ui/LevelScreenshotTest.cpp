@@ -17,6 +17,7 @@
 #include "stage/StagePreview.h"
 #include "stage/StageRig.h"
 #include "tests/support/DataFolderScope.h"
+#include "tests/support/RunningMainManager.h"
 #include "tests/ui/UiFixture.h"
 #include "util/ResourcesUtil.h"
 
@@ -103,7 +104,8 @@ class LevelScreenshot : public testing::TestWithParam<Shot> {
 
 TEST_P(LevelScreenshot, BothFightersAreInTheFrameAndTheLevelNumberIsDrawn) {
   host::HostContext& c = context_.Get();
-  drawfight::Data data([](std::string_view) { return true; });
+  // The interface reaches the run's services through the running main manager.
+  drawfight::Data& data = *testing_support::StartRunningMainManager(c.scene).data();
   drawfight::CameraManager& cameras = drawfight::CameraManager::EnsureBootCamera(c.scene);
   data.game.camera = &cameras;
   data.user.level = GetParam().level;

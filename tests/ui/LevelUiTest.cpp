@@ -163,7 +163,6 @@ TEST_F(LevelUiTest, ComboNumbersTiltByTheWholeDegreesTheGeneratorDraws) {
 }
 
 TEST_F(LevelUiTest, TheRetryButtonRestartsTheLevelOnTheFrameOfItsClick) {
-  testing_support::StartRunningMainManager(Scene());  // the retry tells the run's services
   LevelUi& ui = StartHud();
   ui.retryButton->_root->SetActive(true);
   ui.retryButton->OnPointerClick({});
@@ -204,15 +203,6 @@ TEST_F(LevelUiTest, TheStartScreenOverlayLastsUntilThePointerIsHeld) {
   EXPECT_FALSE(routine.MoveNext());
   StepFrames(1);
   EXPECT_EQ(ui.startLevelRoot->ChildCount(), 1u);
-}
-
-TEST_F(LevelUiTest, TheSettingsWindowSlotStopsTheGameAndGivesItsTimeBack) {
-  LevelUi& ui = StartHud();
-  Time().timeScale = 0.5f;
-  util::ManualCoroutine window(ui.CoOpenSettingWindow(data), true);
-  // No settings window ships with this build: the slot closes at once.
-  EXPECT_FALSE(window.MoveNext());
-  EXPECT_FLOAT_EQ(Time().timeScale, 0.5f);
 }
 
 TEST_F(LevelUiTest, TheClearBannerIsSkippedWithTheDebugFlag) {

@@ -11,6 +11,7 @@
 #include "stage/StageSetup.h"
 #include "tests/support/DataFolderScope.h"
 #include "tests/support/FixedCameraRig.h"
+#include "tests/support/RunningMainManager.h"
 #include "tests/support/SteppingFixture.h"
 #include "ui/LevelUiHud.h"
 #include "ui/UiSetup.h"
@@ -42,7 +43,10 @@ class UiFixture : public testing_support::SteppingFixture {
   drawfight::LevelUiHud& Hud() { return *dynamic_cast<drawfight::LevelUiHud*>(level->Hud()); }
 
   testing_support::DataFolderScope folder;
-  drawfight::Data data{[](std::string_view) { return true; }};
+  // The interface reaches the run's services and record through the running
+  // main manager, so the record the tests drive is its own.
+  drawfight::MainManager& main = testing_support::StartRunningMainManager(Scene());
+  drawfight::Data& data = *main.data();
   host::SceneObject& levelObject = Scene().CreateObject("Level_01");
   drawfight::Level* level = nullptr;
 };

@@ -8,6 +8,9 @@
 //   Shadow    a soft dark rounded shape to put under panels, border 40
 //   Gear, Retry, Close, SoundOn, SoundOff   white icons, tinted by the Image
 //   Coin      a gold coin in its own colours
+//   FingerUp, FingerDown   a pointing hand in its own colours (white with a
+//             dark outline); pressing, a ring spreads round the fingertip,
+//             which sits at (0.42, 0.91) of the sprite
 // Everything except the coin is white (or grey) on transparent, so an Image's
 // colour gives it its hue.
 //
@@ -204,6 +207,26 @@ host::Image Coin() {
   });
 }
 
+// The pointing hand: the index finger up, a closed palm below, the thumb
+// to the left. Its tip is at (-10, 52) from the centre.
+float Hand(vec2 p) {
+  const float finger = Segment(p, vec2(-10, 40), vec2(-10, -6), 13);
+  const float palm = RoundedBox(p - vec2(4, -30), vec2(30, 24), 14);
+  const float thumb = Segment(p, vec2(-30, -16), vec2(-44, 4), 10);
+  return Union(Union(finger, palm), thumb);
+}
+
+host::Image Finger(bool pressed) {
+  return Paint(128, 128, [pressed](vec2 p) {
+    const float d = Hand(p);
+    const vec4 outline(0.08f, 0.09f, 0.16f, Cover(d - 4.0f));
+    const vec4 fill(1.0f, 0.97f, 0.92f, Cover(d));
+    vec4 c = Over(fill, outline);
+    if (pressed) c = Over(c, vec4(1.0f, 0.87f, 0.22f, 0.9f * Cover(std::abs(Circle(p - vec2(-10, 52), 10)) - 3.0f)));
+    return c;
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,6 +249,8 @@ int main(int argc, char** argv) {
       {"SoundOn", Paint(128, 128, White(SoundOn))},
       {"SoundOff", Paint(128, 128, White(SoundOff))},
       {"Coin", Coin()},
+      {"FingerUp", Finger(false)},
+      {"FingerDown", Finger(true)},
   };
   bool ok = true;
   for (const Sprite& s : sprites) ok = host::SavePng(folder + s.name + ".png", s.image) && ok;
