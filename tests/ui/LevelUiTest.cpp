@@ -249,7 +249,8 @@ namespace {
 TEST_F(LevelUiTest, OnlyTheButtonsTakeThePointerSoStrokesStartAnywhereElse) {
   LevelUi& ui = StartHud();
   const glm::vec2 screen = host::Screen::Current().size;
-  for (const glm::vec2 fraction : {glm::vec2(0.5f, 0.5f), glm::vec2(0.2f, 0.3f), glm::vec2(0.8f, 0.75f)}) {
+  // Away from the gear, the retry button and the start screen's growth panel (low on the screen).
+  for (const glm::vec2 fraction : {glm::vec2(0.5f, 0.5f), glm::vec2(0.2f, 0.6f), glm::vec2(0.8f, 0.75f)}) {
     EXPECT_EQ(host::UiEventSystem::Raycast(Host(), screen * fraction), nullptr) << fraction.x << " " << fraction.y;
   }
   const glm::vec4 gear = ui.settingButton->Object().GetComponent<host::RectTransform>()->ScreenRect();
