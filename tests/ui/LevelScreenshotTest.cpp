@@ -104,8 +104,11 @@ class LevelScreenshot : public testing::TestWithParam<Shot> {
 
 TEST_P(LevelScreenshot, BothFightersAreInTheFrameAndTheLevelNumberIsDrawn) {
   host::HostContext& c = context_.Get();
-  // The interface reaches the run's services through the running main manager.
-  drawfight::Data& data = *testing_support::StartRunningMainManager(c.scene).data();
+  // The interface reaches the run's services through the running main
+  // manager; its boot goes no further, the test drives its own level.
+  drawfight::MainManager& main = testing_support::StartRunningMainManager(c.scene);
+  main.SetEnabled(false);
+  drawfight::Data& data = *main.data();
   drawfight::CameraManager& cameras = drawfight::CameraManager::EnsureBootCamera(c.scene);
   data.game.camera = &cameras;
   data.user.level = GetParam().level;

@@ -28,6 +28,11 @@ class UiFixture : public testing_support::SteppingFixture {
     drawfight::RegisterStageComponents(Host().registry);
     drawfight::RegisterUiGameComponents(Host().registry);
     SetFrameSeconds(1.0 / 60.0);
+    // The interface's tests drive their own level: the main manager's boot
+    // goes no further (it would start a game of its own over the test's
+    // level), and the HUD is seen through the level's fixed camera.
+    main.SetEnabled(false);
+    data.game.camera = nullptr;
     level = &levelObject.AddComponent<drawfight::Level>();
     data.level.root = level;
   }
