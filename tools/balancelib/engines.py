@@ -80,13 +80,13 @@ def array_spec(ids):
     return ",".join(parts)
 
 
-def run_slurm(plan, plan_path, pending, partition, progress, poll=0.5):
+def run_slurm(plan, plan_path, pending, partition, progress, jobs=0, poll=0.5):
     for tool in ("sbatch", "squeue"):
         if shutil.which(tool) is None:
             raise RuntimeError(f"the slurm engine needs {tool} on PATH (see scripts/slurm-local)")
     logs = os.path.join(plan["out"], "slurm")
     os.makedirs(logs, exist_ok=True)
-    command = ["sbatch", "--parsable", "--job-name", "drawfight-balance", f"--array={array_spec(t['id'] for t in pending)}",
+    command = ["sbatch", "--parsable", "--job-name", "drawfight-balance", f"--array={array_spec(t['id'] for t in pending)}{f'%{jobs}' if jobs else ''}",
                "--ntasks=1", "--cpus-per-task=1", "--output", os.path.join(logs, "task-%a.out"),
                "--chdir", os.path.dirname(ENTRY)]
     if partition:
