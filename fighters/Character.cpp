@@ -167,6 +167,7 @@ void Character::ManualUpdate(Data& data) {
   CrossFade("Falling", 0.4f);
   hp = 0.f;
   killed = true;
+  fell = true;
 }
 
 void Character::TurnTowards(int newDirection, bool snap, float ratio) {

@@ -191,7 +191,8 @@ void Level::ReportKnockOuts(Data& data) {
     if (!fighter || !fighter->killed) return;
     if (std::find(_knockedOut.begin(), _knockedOut.end(), fighter) != _knockedOut.end()) return;
     _knockedOut.push_back(fighter);
-    data.game.Emit(game_event::kKnockOut, {{"fighter", FighterName(fighter)}, {"x", FighterX(fighter)}});
+    data.game.Emit(game_event::kKnockOut,
+                   {{"fighter", FighterName(fighter)}, {"x", FighterX(fighter)}, {"cause", fighter->fell ? "fall" : "hit"}});
   };
   report(data.level.player.Get());
   for (const host::Ref<Enemy>& enemy : data.level.enemies) report(enemy.Get());

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/core/resources.h"
 #include "platform/log.h"
-#include "tests/engine_core/temp_folder.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -41,11 +43,11 @@ TEST(JsonText, DeepRepeatedOrOutOfRangeDocumentsAreRefused) {
 }
 
 TEST(JsonText, AResourceNestedTooDeepIsAnErrorNotACrash) {
-  testing_support::TempFolder folder;
-  std::filesystem::create_directories(folder.path() / "Levels");
-  std::ofstream(folder.path() / "Levels/Deep.json")
+  testing_support::TempDir folder;
+  std::filesystem::create_directories(folder.Path() / "Levels");
+  std::ofstream(folder.Path() / "Levels/Deep.json")
       << R"({"name":"Deep","children":)" << std::string(100000, '[') << std::string(100000, ']') << R"(,"more":1})";
-  host::Resources resources(folder.path());
+  host::Resources resources(folder.Path());
   host::ScopedExpectErrors errors;
   EXPECT_EQ(resources.LoadJson("Levels/Deep"), nullptr);
   EXPECT_EQ(errors.Count(), 1);

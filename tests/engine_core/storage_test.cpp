@@ -175,10 +175,10 @@ TEST(StorageSettings, ValuesBeyondTheirTypeAreRefusedNotWrapped) {
       R"({"bad":{"s":)" + std::string(200000, '[') + "}}"};
   for (const std::string& damaged : cases) {
     SCOPED_TRACE(damaged.substr(0, 40));
-    TempFolder folder;
-    WriteBytes(folder.path() / Storage::kSettingsFile, damaged);
+    TempDir folder;
+    WriteBytes(folder.Path() / Storage::kSettingsFile, damaged);
     host::ScopedExpectErrors errors;
-    Storage storage(folder.path(), FixedTime);
+    Storage storage(folder.Path(), FixedTime);
     EXPECT_EQ(errors.Count(), 1);
     EXPECT_FALSE(storage.HasKey("bad"));
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 
+#include "engine/core/context.h"
 #include "engine/core/storage.h"
 #include "progression/master_data.h"
 #include "progression/user_data.h"
@@ -39,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Write(folder / UserData::kSavePath, input.substr(0, split));
   if (split != std::string_view::npos) Write(folder / UserData::kBackupPath, input.substr(split + 1));
 
-  host::Storage storage(folder);
-  host::Storage::SetCurrent(&storage);
+  host::ScopedHostContext context;
+  context->storage = std::make_shared<host::Storage>(folder);
   const UserData user = UserData::Load(Exists);
   const std::string line = user.ToJsonText();
   fuzz_support::Require(Read(folder / UserData::kSavePath) == line + "\n", "the save file holds the loaded record");
@@ -65,6 +66,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& name : user.skillNames) {
     fuzz_support::Require(progression::MasterData::IsSkillKey(name), "owned skills are skills");
   }
-  host::Storage::SetCurrent(nullptr);
   return 0;
 }

@@ -201,7 +201,7 @@ class UserDataRecovery : public UserDataFixture {
     good_ = user.ToJsonText();
     ASSERT_EQ(testing_support::ReadBytes(BackupPath()), good_ + "\n");
   }
-  std::filesystem::path BackupPath() const { return folder_.path() / UserData::kBackupPath; }
+  std::filesystem::path BackupPath() const { return folder_.Path() / UserData::kBackupPath; }
   static std::string Flipped(std::string text, size_t at, char to) {
     text[at] = to;
     return text;
