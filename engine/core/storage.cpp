@@ -13,6 +13,7 @@
 
 #include "platform/format.h"
 #include "platform/log.h"
+#include "platform/system.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -209,6 +210,7 @@ bool Storage::WriteFile(std::string_view relative, std::string_view bytes) {
     return false;
   }
   FlushFolder(path.parent_path());
+  PersistFiles();
   return true;
 }
 
