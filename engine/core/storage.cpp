@@ -16,6 +16,7 @@
 #include "engine/core/json_text.h"
 #include "platform/format.h"
 #include "platform/log.h"
+#include "platform/system.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -220,6 +221,7 @@ bool Storage::WriteFile(std::string_view relative, std::string_view bytes) {
     return false;
   }
   FlushFolder(path.parent_path());
+  PersistFiles();
   return true;
 }
 
