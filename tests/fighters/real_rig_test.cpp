@@ -379,6 +379,29 @@ TEST(RealRigReaction, KnockBackMovesTheAnimatedBodyOnly) {
   EXPECT_LT(glm::length(head->Velocity()), 1.f) << "the puppet's head was thrown too";
 }
 
+// One ordinary hit ("ダメージ1") knocks the victim back a step or two: the
+// animated body slides on the floor and comes to rest, it is not thrown
+// across the stage (a level's stage is a few body lengths wide).
+TEST(RealRigReaction, KnockBackEndsWithinAFewSteps) {
+  RealRigLevel level("Player_Garro", -6.f, 0.f);
+  ASSERT_TRUE(level.enemy->rig);
+  level.Frames(30);
+  const float startX = level.enemy->rig->BodyPosition().x;
+  auto light = std::make_shared<SkillData>();
+  light->damageAnimation = "ダメージ1";
+  AttackData attack;
+  attack.skill = light;
+  level.enemy->coDamege = util::StartRoutine(level.enemy->CoDamage(level.data, attack));
+  for (int frame = 0; frame < 300; ++frame) {
+    level.Frame();
+    if (frame == 10) util::TimeUtil::SetTimeScale(1.f);  // the hit's slow motion ends
+  }
+  const float moved = std::fabs(level.enemy->rig->BodyPosition().x - startX);
+  std::cout << "[ measure ] one hit knocked the victim back " << moved << "\n";
+  EXPECT_GT(moved, 0.5f) << "the hit no longer knocks back";
+  EXPECT_LT(moved, 3.f) << "the victim slid far across the stage";
+}
+
 struct RunInCase {
   const char* name;
   float playerX, enemyX;
