@@ -95,10 +95,11 @@ class Character : public host::Component {
   int direction = 1;
   /// Out of the fight (knocked out or fallen).
   bool killed = false;
-  /// Out of the fight by falling off the stage (below the fall height), not by hits.
-  bool fell = false;
   /// Speed limit of the animated body, units per second.
   float maxVelocity = 5.f;
+  /// The fighter this one faces now (set by the level each frame); its body
+  /// stops this one's moves and slides (FighterSpacing::StopAtOpponent).
+  host::Ref<Character> opponent;
   /// Hit effects attached to this fighter's bones; hidden when a skill starts.
   std::vector<host::Ref<host::SceneObject>> damageEffects;
 
