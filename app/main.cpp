@@ -9,6 +9,9 @@
 #include "app/DeveloperScenes.h"
 #include "app/GameRun.h"
 #include "app/ProgramOptions.h"
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserLoop.h"
+#endif
 #include "engine/core/context.h"
 #include "engine/core/device.h"
 #include "engine/core/frame_loop.h"
@@ -197,16 +200,28 @@ int main(int argc, char** argv) {
 
   host::FrameLoop loop(context);
   int exitCode = 0;
-  for (std::int64_t frame = 1; !options.frames || frame <= *options.frames; ++frame) {
-    if (!PumpEvents(display, context, loop)) break;
+  std::int64_t frame = 0;
+  // One frame of the program; false when it should stop.
+  auto step = [&]() -> bool {
+    ++frame;
+    if (options.frames && frame > *options.frames) return false;
+    if (!PumpEvents(display, context, loop)) return false;
     if (script) script->BeforeFrame(loop, context);
     if (game) game->BeforeFrame(loop);
     loop.RunFrame();
     if (game) game->AfterFrame();
     host::Device::Of(context).backPresses = 0;
     if (!DrawFrame(options, display, context, frame)) exitCode = 1;
-    if (game && game->Finished()) break;
+    return !(game && game->Finished());
+  };
+#ifdef __EMSCRIPTEN__
+  // The browser calls the frame; the page lives on after main returns.
+  app::RunBrowserLoop(step);
+  return 0;
+#else
+  while (step()) {
   }
+#endif
   if (recorder) {
     std::string error;
     if (!recorder->WriteFile(options.recordInput, error)) {

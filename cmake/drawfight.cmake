@@ -3,6 +3,11 @@
 set(DRAWFIGHT_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 set(DRAWFIGHT_ASSETS_DIR "${CMAKE_SOURCE_DIR}/assets")
 
+if(DRAWFIGHT_FUZZ)
+  # Coverage for the fuzzer in every library; the targets link the fuzzer's main.
+  set(DRAWFIGHT_SANITIZE ON)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 if(DRAWFIGHT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -1,5 +1,7 @@
 #include "fighters/ActiveRagdollRig.h"
 
+#include <algorithm>
+
 #include "records/LayerData.h"
 #include "engine/anim/animator_component.h"
 #include "engine/render/line_renderer.h"
@@ -115,13 +117,26 @@ void ActiveRagdollRig::SetVelocity(const glm::vec3& velocity) {
 }
 
 void ActiveRagdollRig::SetAllBodyVelocities(const glm::vec3& velocity) {
-  if (!_ragdoll) return;
-  for (host::Rigidbody* body : _ragdoll->Object().GetComponentsInChildren<host::Rigidbody>())
+  // The animated body's bodies only: the puppet follows it through its
+  // joints. Thrown as well, the puppet's bones fly on by themselves and drag
+  // the fighter much further than the knock-back meant.
+  host::Rigidbody* animated = Body();
+  if (!animated) return;
+  for (host::Rigidbody* body : animated->Object().GetComponentsInChildren<host::Rigidbody>())
     if (!body->isKinematic) body->SetVelocity(velocity);
 }
 
 void ActiveRagdollRig::SetCapsuleHeight(float height) {
-  if (host::CapsuleCollider* capsule = Capsule()) capsule->SetHeight(height);
+  host::CapsuleCollider* capsule = Capsule();
+  if (!capsule) return;
+  // The capsule keeps its lowest point: lying down it shrinks towards the
+  // floor, not towards its middle (which would drop the body, and with it
+  // the puppet's hips, into the ground). A capsule is never shorter than
+  // its two caps.
+  const float oldSpan = std::max(capsule->height, 2.f * capsule->radius);
+  const float newSpan = std::max(height, 2.f * capsule->radius);
+  capsule->center.y += (newSpan - oldSpan) * 0.5f;
+  capsule->SetHeight(height);
 }
 
 bool ActiveRagdollRig::GroundHit(const glm::vec3& origin, const glm::vec3& direction, float length) const {
@@ -129,6 +144,22 @@ bool ActiveRagdollRig::GroundHit(const glm::vec3& origin, const glm::vec3& direc
   if (!context) return false;
   host::RayHit hit;
   return host::PhysicsScene::Of(*context).World().Raycast(origin, direction, length, 1u << LayerData::ground, &hit);
+}
+
+bool ActiveRagdollRig::Clearance(float& clearance) const {
+  host::HostContext* context = host::HostContext::TryCurrent();
+  if (!context || _joints.empty()) return false;
+  constexpr float kProbe = 20.f;  // world units below the body's top
+  const glm::vec3 origin = BodyPosition() + glm::vec3(0.f, 2.f, 0.f);
+  host::RayHit hit;
+  if (!host::PhysicsScene::Of(*context).World().Raycast(origin, glm::vec3(0.f, -1.f, 0.f), kProbe,
+                                                          1u << LayerData::ground, &hit))
+    return false;
+  float lowest = origin.y;
+  for (const RigJoint& joint : _joints)
+    if (joint.object) lowest = std::min(lowest, joint.object->Position().y);
+  clearance = lowest - hit.point.y;
+  return true;
 }
 
 host::SceneObject* ActiveRagdollRig::PuppetObject() const { return _ragdoll ? _ragdoll->ragdollBody() : nullptr; }

@@ -40,6 +40,7 @@ class ActiveRagdollRig : public FighterRig {
   void SetAllBodyVelocities(const glm::vec3& velocity) override;
   void SetCapsuleHeight(float height) override;
   bool GroundHit(const glm::vec3& origin, const glm::vec3& direction, float length) const override;
+  bool Clearance(float& clearance) const override;
 
   host::SceneObject* PuppetObject() const override;
   const std::vector<RigJoint>& Joints() const override { return _joints; }

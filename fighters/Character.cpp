@@ -3,6 +3,7 @@
 #include <cfloat>
 
 #include "fighters/ActiveRagdollRig.h"
+#include "fighters/FighterSpacing.h"
 #include "fighters/GameRecords.h"
 #include "fighters/Player.h"
 #include "platform/log.h"
@@ -144,6 +145,7 @@ void Character::ManualFixedUpdate(Data&) {
   const glm::vec3 v = rig->Velocity();
   const float speed = glm::length(v);
   if (speed > maxVelocity) rig->SetVelocity(v * (maxVelocity / speed));
+  FighterSpacing::StopSlideAtOpponent(*this);
 }
 
 void Character::ManualUpdate(Data& data) {

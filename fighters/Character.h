@@ -97,6 +97,9 @@ class Character : public host::Component {
   bool killed = false;
   /// Speed limit of the animated body, units per second.
   float maxVelocity = 5.f;
+  /// The fighter this one faces now (set by the level each frame); its body
+  /// stops this one's moves and slides (FighterSpacing::StopAtOpponent).
+  host::Ref<Character> opponent;
   /// Hit effects attached to this fighter's bones; hidden when a skill starts.
   std::vector<host::Ref<host::SceneObject>> damageEffects;
 

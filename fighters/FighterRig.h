@@ -74,11 +74,19 @@ class FighterRig {
   /// Sets the velocity of every rigid body under the animated body's object.
   virtual void SetAllBodyVelocities(const glm::vec3& velocity) = 0;
   /// Height of the body's capsule, world units (2.1 standing, 0.2 lying).
+  /// The capsule keeps its lowest point, so lying down never sinks the body.
   virtual void SetCapsuleHeight(float height) = 0;
 
   /// True when a ray from `origin` along `direction` meets the ground layer
   /// within `length` world units.
   virtual bool GroundHit(const glm::vec3& origin, const glm::vec3& direction, float length) const = 0;
+  /// How far the fighter's lowest puppet bone lies above the ground below
+  /// its body (world units, negative inside it), or false when no ground
+  /// lies within 20 units below.
+  virtual bool Clearance(float& clearance) const {
+    (void)clearance;
+    return false;
+  }
 
   // ---- the puppet ----
   /// The puppet's root object (the visible body).

@@ -90,4 +90,46 @@ void FighterSpacing::KeepApart(Character& a, Character& b, float seconds) {
   }
 }
 
+namespace {
+
+// The opponent whose body blocks `mover`'s, or null.
+const Character* Blocker(const Character& mover) {
+  const Character* other = mover.opponent.Get();
+  if (!other || other == &mover || mover.killed || other->killed) return nullptr;
+  if (!other->rig || !other->rig->AnimatorObject() || !other->Object().ActiveInHierarchy()) return nullptr;
+  return other;
+}
+
+// The side of `other` that `x` lies on, or 0 exactly level.
+float SideOf(float x, float other) { return x > other ? 1.f : x < other ? -1.f : 0.f; }
+
+}  // namespace
+
+glm::vec3 FighterSpacing::StopAtOpponent(const Character& mover, const glm::vec3& from, const glm::vec3& to) {
+  const Character* other = Blocker(mover);
+  if (!other) return to;
+  const glm::vec3 o = other->rig->BodyPosition();
+  if (std::fabs(to.y - o.y) >= Character::kStandingHeight) return to;
+  const float side = SideOf(from.x, o.x);
+  if (side == 0.f) return to;
+  // Distance kept from the opponent's centre: the gap, or less when the
+  // move starts closer (it may back out, not go deeper).
+  const float keep = std::min(kMinimumGap, side * (from.x - o.x));
+  glm::vec3 stopped = to;
+  if (side * (to.x - o.x) < keep) stopped.x = o.x + side * keep;
+  return stopped;
+}
+
+void FighterSpacing::StopSlideAtOpponent(Character& mover) {
+  const Character* other = Blocker(mover);
+  if (!other || !mover.rig || mover.rig->IsKinematic()) return;
+  const glm::vec3 p = mover.rig->BodyPosition();
+  const glm::vec3 o = other->rig->BodyPosition();
+  if (std::fabs(p.y - o.y) >= Character::kStandingHeight) return;
+  const float side = SideOf(p.x, o.x);
+  if (side == 0.f || side * (p.x - o.x) > kMinimumGap) return;
+  const glm::vec3 v = mover.rig->Velocity();
+  if (v.x * side < 0.f) mover.rig->SetVelocity({0.f, v.y, v.z});
+}
+
 }  // namespace drawfight

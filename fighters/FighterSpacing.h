@@ -34,6 +34,17 @@ class FighterSpacing {
   /// under its whole capsule and a stride beyond, and never through a wall of
   /// the ground layer; when it cannot, the other one takes the whole step.
   static void KeepApart(Character& a, Character& b, float seconds);
+
+  /// Where a move of `mover`'s body from `from` to `to` (world) ends when its
+  /// opponent's body is in the way: the fighters' bodies meet as bodies, so
+  /// the move stops kMinimumGap short of the opponent's centre on the side it
+  /// came from (a move that starts closer may not go deeper). Only the x is
+  /// changed; one far above the other, or a fight that is over, is no block.
+  static glm::vec3 StopAtOpponent(const Character& mover, const glm::vec3& from, const glm::vec3& to);
+  /// Per physics step: a dynamic body sliding into its opponent (the slide
+  /// after a run, a push) loses the speed that would carry it closer than
+  /// kMinimumGap.
+  static void StopSlideAtOpponent(Character& mover);
 };
 
 }  // namespace drawfight

@@ -14,6 +14,7 @@
 
 #include "fighters/Character.h"
 #include "fighters/FighterRig.h"
+#include "fighters/FighterSpacing.h"
 #include "fighters/SkillManager.h"
 #include "stroke/LineUtil.h"
 #include "util/Ease.h"
@@ -373,7 +374,8 @@ host::Routine SkillManager::CoWhirlwindKick() {
     const glm::vec3 target = path[i];
     host::Routine segment = Linear(0.05f, [this, target, spin](float t, float dt) {
       *spin += dt;
-      const glm::vec3 v = util::Ease::FixedLerp(Rig().BodyPosition(), target, t, dt);
+      const glm::vec3 from = Rig().BodyPosition();
+      const glm::vec3 v = FighterSpacing::StopAtOpponent(*_character, from, util::Ease::FixedLerp(from, target, t, dt));
       // The body stays on the path even after the ground stopped the
       // movement; the short downward probe is what finds the ground.
       Rig().PlaceBody(v);

@@ -4,6 +4,7 @@
 
 #include "fighters/Character.h"
 #include "fighters/FighterRig.h"
+#include "fighters/FighterSpacing.h"
 #include "fighters/GameRecords.h"
 #include "platform/log.h"
 #include "util/Ease.h"
@@ -53,10 +54,11 @@ void SkillManager::SetAttackBone(const std::vector<HumanBone>& bones) {
   }
 }
 
-void SkillManager::MoveXY(const glm::vec3& to) {
+void SkillManager::MoveXY(const glm::vec3& target) {
   FighterRig& rig = Rig();
   if (moveEnabled) {
     const glm::vec3 pos = rig.BodyPosition();
+    const glm::vec3 to = FighterSpacing::StopAtOpponent(*_character, pos, target);
     const glm::vec3 delta = to - pos;
     const float length = glm::length(delta);
     // A zero-length move cannot cross anything; the ray needs a direction.

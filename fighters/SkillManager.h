@@ -58,8 +58,10 @@ class SkillManager {
   static int RestingLayer(host::HumanBone bone, bool isPlayer);
   static int AttackLayer(bool isPlayer);
 
-  /// Places the body at `to` unless the ground lies between (then placement
-  /// stops for the rest of the skill); the body ends dynamic either way.
+  /// Places the body at `to`, or short of it where the opponent's body stands
+  /// in the way (FighterSpacing::StopAtOpponent), unless the ground lies
+  /// between (then placement stops for the rest of the skill); the body ends
+  /// dynamic either way.
   void MoveXY(const glm::vec3& to);
   /// MoveXY to (to.x, the body's y, to.z).
   void MoveX(const glm::vec3& to);

@@ -9,6 +9,7 @@
 #include "fighters/Player.h"
 #include "frame/Level.h"
 #include "frame/LevelUtil.h"
+#include "records/GameEvents.h"
 #include "engine/core/context.h"
 #include "progression/growth.h"
 #include "frame/GameWiring.h"
@@ -265,7 +266,13 @@ void Autoplayer::SpendCoins(Data& data) const {
     const progression::GrowthOffer attack = Growth::Offer(data.user, GrowthStat::Attack);
     if (!hp.affordable && !attack.affordable) return;
     const bool buyHp = hp.affordable && (!attack.affordable || hp.price <= attack.price);
-    if (!Growth::Buy(data.user, buyHp ? GrowthStat::Hp : GrowthStat::Attack).applied) return;
+    const GrowthStat stat = buyHp ? GrowthStat::Hp : GrowthStat::Attack;
+    if (!Growth::Buy(data.user, stat).applied) return;
+    data.game.Emit(game_event::kGrowth, {{"stat", buyHp ? "hp" : "attack"},
+                                         {"level", buyHp ? data.user.playerHpLevel : data.user.playerAttackLevel},
+                                         {"paid", "coins"},
+                                         {"coins", buyHp ? hp.price : attack.price},
+                                         {"total", data.user.coin}});
   }
 }
 

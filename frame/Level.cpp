@@ -99,7 +99,11 @@ void Level::ManualUpdate(Data& data) {
 void Level::KeepFightersApart(Data& data) {
   Player* player = data.level.player.Get();
   Enemy* enemy = data.level.enemy.Get();
-  if (player && enemy) FighterSpacing::KeepApart(*player, *enemy, util::TimeUtil::DeltaTime());
+  if (!player || !enemy) return;
+  // Each one's body blocks the other's moves (the skills run after this).
+  player->opponent = enemy;
+  enemy->opponent = player;
+  FighterSpacing::KeepApart(*player, *enemy, util::TimeUtil::DeltaTime());
 }
 
 void Level::ManualFixedUpdate(Data& data) {
@@ -191,7 +195,16 @@ void Level::ReportKnockOuts(Data& data) {
     if (!fighter || !fighter->killed) return;
     if (std::find(_knockedOut.begin(), _knockedOut.end(), fighter) != _knockedOut.end()) return;
     _knockedOut.push_back(fighter);
-    data.game.Emit(game_event::kKnockOut, {{"fighter", FighterName(fighter)}, {"x", FighterX(fighter)}});
+    // A body below the fall height left the stage; anything else was beaten.
+    const host::SceneObject* body = fighter->AnimatorObject();
+    const bool fell = body && body->Position().y < Character::kFallHeight;
+    float clearance = 0.f;
+    const bool grounded = !fell && fighter->rig && fighter->rig->Clearance(clearance);
+    data.game.Emit(game_event::kKnockOut, {{"fighter", FighterName(fighter)},
+                                           {"x", FighterX(fighter)},
+                                           {"hp", fighter->hp},
+                                           {"cause", std::string(fell ? "fall" : "hit")},
+                                           {"clearance", grounded ? clearance : 0.f}});
   };
   report(data.level.player.Get());
   for (const host::Ref<Enemy>& enemy : data.level.enemies) report(enemy.Get());

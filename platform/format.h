@@ -3,6 +3,8 @@
 // numbered placeholders). Numbers are written with a decimal point, shortest
 // round-trip form, whatever the process locale is.
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,8 +17,26 @@ inline std::string ToText(const char* s) { return s ? std::string(s) : std::stri
 inline std::string ToText(const std::string& s) { return s; }
 inline std::string ToText(bool b) { return b ? "True" : "False"; }
 
+#if defined(__EMSCRIPTEN__)
+/// The browser build's C++ library writes no floating-point numbers with
+/// to_chars: the shortest "%g" form that reads back the same value instead.
+template <typename T>
+  requires std::is_floating_point_v<T>
+std::string ToText(T value) {
+  char buffer[64];
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(value));
+    if (static_cast<T>(std::strtod(buffer, nullptr)) == value) break;
+  }
+  return buffer;
+}
+
+template <typename T>
+  requires std::is_integral_v<T>
+#else
 template <typename T>
   requires std::is_arithmetic_v<T>
+#endif
 std::string ToText(T value) {
   char buffer[64];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -8,6 +8,10 @@ namespace host {
 /// The program's version as the build names it ("0.1.0").
 std::string ApplicationVersion();
 
+/// Makes the files written so far outlast the page in a browser (its stored
+/// file system is synced in the background); nothing on a desktop, where a
+/// flushed rename already lasts.
+void PersistFiles();
 /// True when a network interface other than loopback is up and running.
 bool SystemNetworkUp();
 /// Opens an http(s) address in the system browser. Anything else is refused

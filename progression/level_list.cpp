@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "platform/format.h"
 #include "platform/log.h"
 #include "progression/resource_name.h"
@@ -15,7 +16,12 @@ std::string LevelList::ResourcePath(std::string_view listName) {
 }
 
 std::optional<LevelList> LevelList::Parse(std::string_view text, std::string_view pathForLog) {
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+  host::JsonTextError error;
+  nlohmann::json root = host::ParseJsonText(text, error).value_or(nlohmann::json());
+  if (!error.message.empty()) {
+    host::Log::Error(host::Format("[LevelList.Parse] {0}: {1}", pathForLog, error.message));
+    return std::nullopt;
+  }
   if (!root.is_object() || !root.contains("names") || !root["names"].is_array()) {
     host::Log::Error(host::Format("[LevelList.Parse] {0}: expected {\"names\":[...]}", pathForLog));
     return std::nullopt;
@@ -26,7 +32,7 @@ std::optional<LevelList> LevelList::Parse(std::string_view text, std::string_vie
       list.names.push_back(name.get<std::string>());
     } else {
       host::Log::Error(host::Format("[LevelList.Parse] {0}: skipped the template name {1}", pathForLog,
-                                    name.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+                                    host::DescribeJsonValue(name)));
     }
   }
   if (list.names.empty()) {

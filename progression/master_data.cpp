@@ -132,9 +132,10 @@ const TriggerSet kDefaultTriggers[] = {
 
 constexpr const char* kWhirlwindKick = "旋風脚";
 
-void FillSkills() {
-  auto add = [](const char* key, const char* english, float killTime, int progress) -> SkillMaster& {
-    SkillMaster& skill = MasterData::skills.emplace_back();
+std::vector<SkillMaster> SkillRows() {
+  std::vector<SkillMaster> rows;
+  auto add = [&rows](const char* key, const char* english, float killTime, int progress) -> SkillMaster& {
+    SkillMaster& skill = rows.emplace_back();
     skill.skillName = key;
     skill.englishSkillName = english;
     skill.rewardEnemyKillTime = killTime;
@@ -152,7 +153,10 @@ void FillSkills() {
   upper.rewardPlayerWaitTime = 1.f;
   upper.rewardEnemySkill = "ReverseRollingKick";
   add(kWhirlwindKick, "JumpRollingKick", 1.f, 6).rewardPlayerOffset = {-3.f, 0.f, 0.f};
+  return rows;
 }
+
+void FillSkills() { MasterData::skills = SkillRows(); }
 
 template <size_t N>
 void FillGrowth(const GrowthRow (&rows)[N]) {
@@ -211,6 +215,11 @@ void MasterData::Load(std::string_view masterDataName, const std::vector<std::st
     FillBands(kDefaultBands);
     FillTriggers(kDefaultTriggers);
   }
+}
+
+bool MasterData::IsSkillKey(std::string_view skillName) {
+  static const std::vector<SkillMaster> kRows = SkillRows();
+  return std::any_of(kRows.begin(), kRows.end(), [&](const SkillMaster& row) { return row.skillName == skillName; });
 }
 
 const SkillMaster* MasterData::FindSkill(std::string_view skillName) {

@@ -41,6 +41,9 @@ class MasterData {
   /// every "旋風脚" in `rewardSkillNames` appends "旋風脚" to the reward order.
   static void Load(std::string_view masterDataName, const std::vector<std::string>& rewardSkillNames);
 
+  /// Whether `skillName` is the key of a skill of the game (in every balance
+  /// variant; needs no `Load`).
+  static bool IsSkillKey(std::string_view skillName);
   /// The skill row with this key, or null.
   static const SkillMaster* FindSkill(std::string_view skillName);
   /// The HP row whose `level` equals `level`, or null.

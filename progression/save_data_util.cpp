@@ -3,6 +3,7 @@
 #include "platform/format.h"
 #include "platform/log.h"
 #include "engine/core/context.h"
+#include "engine/core/json_text.h"
 #include "engine/core/storage.h"
 
 namespace progression {
@@ -66,12 +67,14 @@ JsonLoad SaveDataUtil::LoadJson(std::string_view path) {
     result.error = "the file cannot be read";
     return result;
   }
-  try {
-    result.json = nlohmann::json::parse(read.bytes);
+  result.bytes = std::move(read.bytes);
+  host::JsonTextError error;
+  if (std::optional<nlohmann::json> json = host::ParseJsonText(result.bytes, error)) {
+    result.json = std::move(*json);
     result.status = JsonLoad::Status::Ok;
-  } catch (const nlohmann::json::exception& e) {
-    result.error = e.what();
-    host::Log::Error(host::Format("[SaveDataUtil.LoadJson] {0}: {1}", storage->FullPath(path).string(), e.what()));
+  } else {
+    result.error = error.message;
+    host::Log::Error(host::Format("[SaveDataUtil.LoadJson] {0}: {1}", storage->FullPath(path).string(), error.message));
   }
   return result;
 }

@@ -16,6 +16,7 @@ struct JsonLoad {
   Status status = Status::Missing;
   nlohmann::json json;  ///< the document when Ok
   std::string error;    ///< why it is Damaged (read or parse error text)
+  std::string bytes;    ///< the file's bytes when it could be read
 };
 
 /// Static helpers over the storage of the current host context

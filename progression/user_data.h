@@ -26,6 +26,18 @@ class UserData {
   /// Highest growth level kept; far beyond any growth table, it keeps level + 1 defined.
   static constexpr int kMaxGrowthLevel = 1000;
   static constexpr std::string_view kDefaultModelName = "Player_Garro";
+  /// The second copy of the last good save, written after each save that
+  /// succeeded; the record comes from it when the save file is damaged.
+  static constexpr std::string_view kBackupPath = "SaveData/UserData/user_data_backup.txt";
+  /// Highest hit-effect style.
+  static constexpr int kMaxEffectVersion = 3;
+  /// Most skill previews the first level shows (there are nine skills).
+  static constexpr int kMaxSkillPreviews = 9;
+  /// Longest pause between interstitials kept, seconds (a day).
+  static constexpr int kMaxInterstitialSeconds = 86'400;
+  /// The two values of `physicsVersion`.
+  static constexpr std::string_view kManualPhysics = "Manual";
+  static constexpr std::string_view kAutoPhysics = "Auto";
 
   std::string levelListName = "Default";  ///< catalogue "LevelLists/" + name
   int level = 1;                          ///< 1-based user level; +1 per clear
@@ -54,9 +66,11 @@ class UserData {
 
   /// Reads the save file of the host context's storage and repairs the record
   /// (`OnLoad`). A missing file gives a new record. A file that cannot be read
-  /// or parsed, or whose members have the wrong types, is logged and moved
-  /// aside ("user_data.txt.damaged-<UTC time>"), and what could be taken from
-  /// it (nothing if it did not parse) is kept. Without a storage in the host context the
+  /// or parsed, whose members have the wrong types, or that lacks members or
+  /// holds others while the second copy (`kBackupPath`) is whole, is logged
+  /// and moved aside ("user_data.txt.damaged-<UTC time>"); the record then
+  /// comes from the whole second copy, else from the members of the two
+  /// files that can still be read (the save file's winning). Without a storage in the host context the
   /// new record is repaired but not written (logged). `exists` tells whether
   /// a resource path exists (level lists, player models).
   static UserData Load(const ResourceExists& exists);
@@ -82,9 +96,14 @@ class UserData {
   /// A record from a parsed file: absent members keep the new-record values;
   /// members with a wrong type do too, and are listed in `problems`.
   static UserData FromJson(const nlohmann::json& json, std::vector<std::string>& problems);
+  /// The same onto an existing record: present members replace its fields.
+  static void ReadMembers(const nlohmann::json& json, UserData& user, std::vector<std::string>& problems);
 
  private:
   void Repair(const ResourceExists& exists);
+  /// Brings every switch and duration into the range the game plays with
+  /// (logged per member).
+  void KeepSwitchesInRange();
 };
 
 }  // namespace progression

@@ -1,6 +1,6 @@
 #pragma once
 // Game events for the event trace: level start, strokes, skills, hits,
-// knock-outs, level ends, coins. Whoever causes an event reports it through
+// knock-outs, level ends, coins, growth purchases. Whoever causes an event reports it through
 // the record's sink; there is no sink unless a trace was asked for, so
 // reporting costs nothing in normal play.
 #include <nlohmann/json.hpp>
@@ -23,7 +23,7 @@ inline constexpr std::string_view kStrokeReleased = "stroke";       ///< bone, k
 inline constexpr std::string_view kSkillStart = "skill_start";      ///< fighter, key, x
 inline constexpr std::string_view kSkillEnd = "skill_end";          ///< fighter, key, x
 inline constexpr std::string_view kHit = "hit";                     ///< attacker, victim, bones, damage, hp
-inline constexpr std::string_view kKnockOut = "knock_out";          ///< fighter, x
+inline constexpr std::string_view kKnockOut = "knock_out";          ///< fighter, x, cause ("hit" or "fall")
 inline constexpr std::string_view kLevelCleared = "level_cleared";  ///< level
 inline constexpr std::string_view kLevelFailed = "level_failed";    ///< level
 inline constexpr std::string_view kCoins = "coins";                 ///< added, total

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/format.h"
 #include "platform/log.h"
@@ -79,8 +80,18 @@ float TestGroups::GetTestGroupFloatValue(int index, std::string_view prefix, flo
   std::string_view text = *value;
   if (text.front() == '+') text.remove_prefix(1);
   float parsed = 0;
+#if defined(__EMSCRIPTEN__)
+  // The browser build's C++ library reads no floating-point numbers with
+  // from_chars; its C library always runs in the "C" locale.
+  const std::string copy(text);
+  char* stop = nullptr;
+  parsed = std::strtof(copy.c_str(), &stop);
+  const bool whole = !copy.empty() && stop == copy.c_str() + copy.size() && !std::isspace(static_cast<unsigned char>(copy[0]));
+  if (!whole || !std::isfinite(parsed)) return defaultValue;
+#else
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed)) return defaultValue;
+#endif
   return parsed;
 }
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/context.h"
+#include "engine/core/json_text.h"
 #include "platform/format.h"
 #include "engine/core/frame_loop.h"
 #include "engine/render/screen.h"
@@ -39,8 +40,10 @@ std::string ReadCoordinate(const nlohmann::json& entry, const char* name, float&
   if (it == entry.end()) return host::Format("\"{0}\" is missing", name);
   if (!it->is_number()) return host::Format("\"{0}\" is not a number", name);
   const double value = it->get<double>();
+  if (!(std::abs(value) <= kMaxScriptCoordinate)) {
+    return host::Format("\"{0}\" is not a number within {1} pixels", name, static_cast<int>(kMaxScriptCoordinate));
+  }
   out = static_cast<float>(value);
-  if (!std::isfinite(value) || !std::isfinite(out)) return host::Format("\"{0}\" is not a finite number", name);
   return {};
 }
 
@@ -50,8 +53,15 @@ std::string ReadEntry(const nlohmann::json& entry, std::int64_t previousFrame, S
   const auto frame = entry.find("frame");
   if (frame == entry.end()) return "\"frame\" is missing";
   if (!frame->is_number_integer()) return "\"frame\" is not a whole number";
+  if (frame->is_number_unsigned() && frame->get<std::uint64_t>() > std::uint64_t(kMaxScriptFrame)) {
+    return host::Format("\"frame\" {0} is after the last frame a script may name ({1})", frame->get<std::uint64_t>(),
+                        kMaxScriptFrame);
+  }
   out.frame = frame->get<std::int64_t>();
   if (out.frame < 1) return host::Format("\"frame\" {0} is below 1 (the first frame is 1)", out.frame);
+  if (out.frame > kMaxScriptFrame) {
+    return host::Format("\"frame\" {0} is after the last frame a script may name ({1})", out.frame, kMaxScriptFrame);
+  }
   if (out.frame < previousFrame) {
     return host::Format("\"frame\" {0} comes before the previous entry's frame {1}", out.frame, previousFrame);
   }
@@ -78,13 +88,14 @@ bool Usable(glm::ivec2 size) { return size.x > 0 && size.y > 0; }
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view sourceName,
                                               std::string& error) {
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    error = host::Format("input script {0}: not valid JSON (at byte {1})", sourceName, e.byte);
+  host::JsonTextError bad;
+  std::optional<nlohmann::json> parsed = host::ParseJsonText(text, bad);
+  if (!parsed) {
+    const std::string where = bad.entry >= 0 ? host::Format("entry {0}: ", bad.entry) : std::string();
+    error = host::Format("input script {0}: {1}not valid JSON ({2})", sourceName, where, bad.message);
     return std::nullopt;
   }
+  const nlohmann::json& root = *parsed;
   if (!root.is_array()) {
     error = host::Format("input script {0}: the top level is not a list of events", sourceName);
     return std::nullopt;

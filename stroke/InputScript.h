@@ -36,6 +36,12 @@ namespace drawfight {
 /// Size of the reference screen that scripts are written in, pixels.
 inline constexpr glm::ivec2 kReferenceScreenSize{720, 1280};
 
+/// Latest frame a script may name (as far as the program's "--frames" goes).
+inline constexpr std::int64_t kMaxScriptFrame = std::int64_t{1} << 40;
+/// Farthest a scripted finger may be from the origin on either axis,
+/// reference pixels (a hundred screens out: anything beyond is damage).
+inline constexpr float kMaxScriptCoordinate = 100000.f;
+
 /// One scripted pointer event.
 struct ScriptedPointerEvent {
   std::int64_t frame = 1;  ///< frame the event arrives in (first frame is 1)
@@ -51,8 +57,10 @@ struct InputScript {
   /// Reads the stored form. On bad content returns none and sets `error` to
   /// one line naming `sourceName`, the entry (0-based index) and what is
   /// wrong with it: not an object, a missing or mistyped field, an unknown
-  /// kind, a frame below 1 or before the previous entry's, a coordinate that
-  /// is not a finite number.
+  /// kind, a frame below 1, after `kMaxScriptFrame` or before the previous
+  /// entry's, a coordinate that is not a number within `kMaxScriptCoordinate`.
+  /// Text that is not JSON (or holds a number too large for it) names the
+  /// entry being read when known.
   static std::optional<InputScript> Parse(std::string_view text, std::string_view sourceName, std::string& error);
 
   /// Reads a script file (the program's "--input-script FILE"). A missing or

@@ -5,11 +5,16 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/json_text.h"
 #include "platform/format.h"
 #include "platform/log.h"
 
 namespace drawfight {
 namespace {
+
+// A demonstration stroke is drawn around its fighter: a point this far out
+// is a damaged file, not a stroke.
+constexpr double kMaxCoordinate = 1000.0;
 
 void Fail(std::string_view sourceName, std::string_view what) {
   host::Log::Error(host::Format("[SkillTrigger.Parse] {0}: {1}", sourceName, what));
@@ -18,11 +23,13 @@ void Fail(std::string_view sourceName, std::string_view what) {
 }  // namespace
 
 std::optional<SkillTrigger> SkillTrigger::Parse(std::string_view text, std::string_view sourceName) {
-  const nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
-    Fail(sourceName, "not valid JSON");
+  host::JsonTextError error;
+  const std::optional<nlohmann::json> parsed = host::ParseJsonText(text, error);
+  if (!parsed) {
+    Fail(sourceName, "not valid JSON: " + error.message);
     return std::nullopt;
   }
+  const nlohmann::json& root = *parsed;
   if (!root.is_object()) {
     Fail(sourceName, "the top level is not an object");
     return std::nullopt;
@@ -59,12 +66,11 @@ std::optional<SkillTrigger> SkillTrigger::Parse(std::string_view text, std::stri
     bool good = p.is_array() && p.size() == 3;
     float xyz[3] = {0.f, 0.f, 0.f};
     for (std::size_t k = 0; good && k < 3; ++k) {
-      good = p[k].is_number() && std::isfinite(p[k].get<double>());
+      good = p[k].is_number() && std::abs(p[k].get<double>()) <= kMaxCoordinate;
       if (good) xyz[k] = p[k].get<float>();
-      good = good && std::isfinite(xyz[k]);
     }
     if (!good) {
-      Fail(sourceName, host::Format("skillSearchInputs[{0}]: not three finite numbers", i));
+      Fail(sourceName, host::Format("skillSearchInputs[{0}]: not three numbers within {1} units", i, kMaxCoordinate));
       return std::nullopt;
     }
     trigger.skillSearchInputs.emplace_back(xyz[0], xyz[1], xyz[2]);

@@ -7,6 +7,7 @@
 
 #include "engine/anim/animation.h"
 #include "platform/format.h"
+#include "engine/core/json_text.h"
 #include "platform/log.h"
 
 namespace host {
@@ -19,11 +20,9 @@ std::optional<nlohmann::json> ReadJson(const std::string& path, const TextResour
     Log::Error(Format("[{0}] missing resource {1}", operation, path));
     return std::nullopt;
   }
-  auto json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded()) {
-    Log::Error(Format("[{0}] {1}: not valid JSON", operation, path));
-    return std::nullopt;
-  }
+  JsonTextError error;
+  auto json = ParseJsonText(*text, error);
+  if (!json) Log::Error(Format("[{0}] {1}: not valid JSON: {2}", operation, path, error.message));
   return json;
 }
 

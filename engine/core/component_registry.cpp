@@ -1,5 +1,7 @@
 #include "engine/core/component_registry.h"
 
+#include <limits>
+
 #include <cmath>
 
 #include "platform/format.h"
@@ -29,8 +31,9 @@ bool ReadFloats(const Json& j, float* out, int count, std::string& err) {
       err = "expected a list of " + std::to_string(count) + " numbers";
       return false;
     }
-    out[i] = j[i].get<float>();
-    if (!std::isfinite(out[i])) {
+    const double number = j[i].get<double>();
+    out[i] = static_cast<float>(number);
+    if (!std::isfinite(number) || std::abs(number) > double(std::numeric_limits<float>::max())) {
       err = "numbers must be finite";
       return false;
     }

@@ -11,9 +11,12 @@
 // [x, y, z, w]), std::vector of any field kind, Ref<SceneObject> and
 // Ref<SomeComponent> (a "/" path from the template's root; "" is the root),
 // and plain structs that declare `static void Describe(host::FieldList<S>&)`.
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -138,6 +141,26 @@ template <typename M>
 struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M> && !std::is_same_v<M, bool>>> {
   static bool Read(const Json& j, M& out, LoadContext&, std::string& err) {
     if (!j.is_number()) return err = "expected a number", false;
+    // The number must fit the field: a template's 1e300 is not a float's
+    // infinity, nor an integer's wrapped value.
+    const double number = j.get<double>();
+    if constexpr (std::is_integral_v<M>) {
+      // Unsigned fields also take the negative number of the same bits
+      // (masks are written -1).
+      using Low = std::conditional_t<std::is_unsigned_v<M>, std::make_signed_t<M>, M>;
+      const bool fits =
+          j.is_number_unsigned() ? j.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<M>::max())
+          : j.is_number_integer()
+              ? j.get<std::int64_t>() >= std::int64_t(std::numeric_limits<Low>::lowest()) &&
+                    (j.get<std::int64_t>() < 0 ||
+                     std::uint64_t(j.get<std::int64_t>()) <= std::uint64_t(std::numeric_limits<M>::max()))
+              : number >= double(std::numeric_limits<M>::lowest()) && number <= double(std::numeric_limits<M>::max());
+      if (!fits) return err = "the number does not fit the field", false;
+    } else {
+      if (!std::isfinite(number) || std::abs(number) > double(std::numeric_limits<M>::max())) {
+        return err = "the number does not fit the field", false;
+      }
+    }
     out = j.get<M>();
     return true;
   }

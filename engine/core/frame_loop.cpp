@@ -37,10 +37,23 @@ void FrameLoop::RunFixedSteps() {
   t.deltaTime = frameDelta;
 }
 
+void FrameLoop::QueuePointerEvent(const PointerEvent& event) {
+  if (pending_.size() >= kMaxPointerEventsPerFrame && event.kind == PointerEvent::Kind::Move &&
+      pending_.back().kind == PointerEvent::Kind::Move) {
+    pending_.back() = event;
+    return;
+  }
+  pending_.push_back(event);
+}
+
 void FrameLoop::RunFrame() {
   AdvanceTime();
   std::vector<PointerEvent> events;
   events.swap(pending_);
+  if (events.size() > kMaxPointerEventsPerFrame) {
+    pending_.assign(events.begin() + kMaxPointerEventsPerFrame, events.end());
+    events.resize(kMaxPointerEventsPerFrame);
+  }
   for (const PointerEvent& e : events)
     for (auto& hook : context_.hooks.pointer) hook(e);
   // Start runs before a component's first fixed step and before its first Update.

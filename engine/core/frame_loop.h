@@ -9,6 +9,7 @@
 //   5. LateUpdate of every component, then the after-frame hooks
 //   6. objects destroyed during the frame are deleted
 // Rendering reads the scene after RunFrame; it never changes game state.
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/context.h"
@@ -20,8 +21,14 @@ class FrameLoop {
  public:
   explicit FrameLoop(HostContext& context) : context_(context) {}
 
-  /// Queues a pointer event for the next frame.
-  void QueuePointerEvent(const PointerEvent& event) { pending_.push_back(event); }
+  /// Queues a pointer event for the next frame. A frame takes at most
+  /// `kMaxPointerEventsPerFrame` events; the rest wait for the following
+  /// frames, and while that many wait, a move replaces a waiting last move
+  /// (only the finger's latest position matters then), so a flood of events
+  /// costs neither unbounded time in a frame nor unbounded memory.
+  void QueuePointerEvent(const PointerEvent& event);
+  /// Most pointer events one frame hands to the pointer hooks.
+  static constexpr std::size_t kMaxPointerEventsPerFrame = 256;
   /// Runs one whole frame.
   void RunFrame();
   /// Most fixed steps one frame may run (a long frame is clamped before this).

@@ -84,7 +84,7 @@ struct Builder {
     readString("name", [&](std::string v) { object.SetName(std::move(v)); });
     readString("tag", [&](std::string v) { object.SetTag(std::move(v)); });
     if (auto it = node.find("layer"); it != node.end()) {
-      if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) object.SetLayer(it->get<int>());
+      if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() < 32) object.SetLayer(it->get<int>());
       else Error(ctx, path + "/layer", "expected a layer number 0..31");
     }
     if (auto it = node.find("position"); it != node.end()) {
@@ -99,7 +99,9 @@ struct Builder {
     }
     if (auto it = node.find("scale"); it != node.end()) {
       glm::vec3 v;
-      if (it->is_number()) object.SetLocalScale(glm::vec3(it->get<float>()));
+      float uniform = 0.f;
+      if (it->is_number() && FieldTraits<float>::Read(*it, uniform, ctx, error)) object.SetLocalScale(glm::vec3(uniform));
+      else if (it->is_number()) Error(ctx, path + "/scale", error);
       else if (FieldTraits<glm::vec3>::Read(*it, v, ctx, error)) object.SetLocalScale(v);
       else Error(ctx, path + "/scale", error);
     }

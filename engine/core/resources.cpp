@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/json_text.h"
 #include "platform/format.h"
 #include "platform/log.h"
 
@@ -92,15 +93,16 @@ const Json* Resources::LoadJson(std::string_view path) {
     Log::Error(Format("[Resources.Load] cannot read {0}", file->string()));
     return nullptr;
   }
-  try {
-    auto json = std::make_unique<Json>(Json::parse(*text));
-    const Json* ref = json.get();
-    jsonCache_.emplace(std::string(path), std::move(json));
-    return ref;
-  } catch (const nlohmann::json::exception& e) {
-    Log::Error(Format("[Resources.Load] {0}: malformed JSON: {1}", file->string(), e.what()));
+  JsonTextError error;
+  std::optional<Json> parsed = ParseOrderedJsonText(*text, error);
+  if (!parsed) {
+    Log::Error(Format("[Resources.Load] {0}: malformed JSON: {1}", file->string(), error.message));
     return nullptr;
   }
+  auto json = std::make_unique<Json>(std::move(*parsed));
+  const Json* ref = json.get();
+  jsonCache_.emplace(std::string(path), std::move(json));
+  return ref;
 }
 
 }  // namespace host

@@ -19,7 +19,22 @@
 //        co_yield std::move(fade);
 //  - Never make a capturing lambda a coroutine unless the lambda object
 //    outlives the routine: its captures live in the lambda, not in the frame.
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace host::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+using std::suspend_never;
+}  // namespace host::coro
+#else
+// The browser build's C++ library still keeps coroutines under experimental/.
+#include <experimental/coroutine>
+namespace host::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace host::coro
+#endif
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -50,7 +65,7 @@ using RoutineList = std::vector<Routine>;
 class Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   enum class Kind : std::uint8_t { Nothing, Routine, Routines, Seconds, Int, Animator, Other };
 
@@ -64,21 +79,21 @@ class Routine {
     std::exception_ptr error;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
 
-    std::suspend_always yield_value(std::nullptr_t) { Reset(Kind::Nothing); return {}; }
-    std::suspend_always yield_value(Routine&& routine);
-    std::suspend_always yield_value(std::vector<Routine>&& list);
-    std::suspend_always yield_value(float s) { Reset(Kind::Seconds); seconds = s; return {}; }
-    std::suspend_always yield_value(double s) { return yield_value(static_cast<float>(s)); }
-    std::suspend_always yield_value(int n) { Reset(Kind::Int); count = n; return {}; }
-    std::suspend_always yield_value(AnimatorWait wait) { Reset(Kind::Animator); animator = wait.animator; return {}; }
+    coro::suspend_always yield_value(std::nullptr_t) { Reset(Kind::Nothing); return {}; }
+    coro::suspend_always yield_value(Routine&& routine);
+    coro::suspend_always yield_value(std::vector<Routine>&& list);
+    coro::suspend_always yield_value(float s) { Reset(Kind::Seconds); seconds = s; return {}; }
+    coro::suspend_always yield_value(double s) { return yield_value(static_cast<float>(s)); }
+    coro::suspend_always yield_value(int n) { Reset(Kind::Int); count = n; return {}; }
+    coro::suspend_always yield_value(AnimatorWait wait) { Reset(Kind::Animator); animator = wait.animator; return {}; }
     /// Any other value is ignored by the stepper: the routine is advanced again at once.
     template <typename T>
-    std::suspend_always yield_value(T&&) { Reset(Kind::Other); return {}; }
+    coro::suspend_always yield_value(T&&) { Reset(Kind::Other); return {}; }
 
     void Reset(Kind k);
     ~promise_type();
@@ -138,14 +153,14 @@ inline Routine::promise_type::~promise_type() {
   if (nested) nested.destroy();
 }
 
-inline std::suspend_always Routine::promise_type::yield_value(Routine&& routine) {
+inline coro::suspend_always Routine::promise_type::yield_value(Routine&& routine) {
   Reset(Kind::Routine);
   nested = std::exchange(routine.handle_, {});
   if (!nested) kind = Kind::Other;  // a null routine is ignored
   return {};
 }
 
-inline std::suspend_always Routine::promise_type::yield_value(std::vector<Routine>&& list) {
+inline coro::suspend_always Routine::promise_type::yield_value(std::vector<Routine>&& list) {
   Reset(Kind::Routines);
   routineStorage = std::move(list);
   return {};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,8 +13,10 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/core/json_text.h"
 #include "platform/format.h"
 #include "platform/log.h"
+#include "platform/system.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -25,6 +29,20 @@ namespace host {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A stored integer setting must fit an int as written: 18446744073709551615
+// is not -1.
+bool FitsInt(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::uint64_t{INT32_MAX};
+  return value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX;
+}
+
+// A stored float setting must be a finite float: 1e300 is not infinity.
+bool FitsFloat(const nlohmann::json& value) {
+  if (!value.is_number()) return false;
+  const double number = value.get<double>();
+  return std::isfinite(number) && std::abs(number) <= double(std::numeric_limits<float>::max());
+}
 
 // Pushes written bytes from the C library to the device, so that the rename
 // that follows never publishes a file whose content is still only in memory.
@@ -203,6 +221,7 @@ bool Storage::WriteFile(std::string_view relative, std::string_view bytes) {
     return false;
   }
   FlushFolder(path.parent_path());
+  PersistFiles();
   return true;
 }
 
@@ -341,8 +360,15 @@ void Storage::LoadSettings() {
   if (read.status == ReadStatus::Failed) {
     problem = "unreadable";
   } else {
-    root = nlohmann::json::parse(read.bytes, nullptr, false);
-    if (!root.is_object()) problem = "not a JSON object";
+    JsonTextError error;
+    std::optional<nlohmann::json> parsed = ParseJsonText(read.bytes, error);
+    if (!parsed) {
+      problem = error.message;
+    } else if (!parsed->is_object()) {
+      problem = "not a JSON object";
+    } else {
+      root = std::move(*parsed);
+    }
   }
   if (problem.empty()) {
     for (const auto& [key, entry] : root.items()) {
@@ -354,10 +380,9 @@ void Storage::LoadSettings() {
       const nlohmann::json& value = entry.begin().value();
       if (type == "s" && value.is_string()) {
         settings_.emplace(key, Setting(value.get<std::string>()));
-      } else if (type == "i" && value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN &&
-                 value.get<std::int64_t>() <= INT32_MAX) {
+      } else if (type == "i" && FitsInt(value)) {
         settings_.emplace(key, Setting(value.get<int>()));
-      } else if (type == "f" && value.is_number()) {
+      } else if (type == "f" && FitsFloat(value)) {
         settings_.emplace(key, Setting(value.get<float>()));
       } else {
         problem = "bad entry \"" + key + "\"";

@@ -42,8 +42,13 @@ struct TextLayout {
 };
 
 struct FontSettings {
-  /// A face shipped with the system; the game's setting may point elsewhere.
+  /// A face shipped with the system (in a browser: packed into the page);
+  /// the game's setting may point elsewhere.
+#ifdef __EMSCRIPTEN__
+  static constexpr const char* kDefaultPath = "/fonts/drawfight.ttf";
+#else
   static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+#endif
   std::string path = kDefaultPath;
   int faceIndex = 0;      ///< face inside a collection file
   int atlasSize = 1024;   ///< atlas side, pixels

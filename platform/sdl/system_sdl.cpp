@@ -1,6 +1,9 @@
 #include <SDL2/SDL.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/system.h"
 #include "platform/format.h"
@@ -10,7 +13,20 @@ namespace host {
 
 std::string ApplicationVersion() { return DRAWFIGHT_VERSION; }
 
+void PersistFiles() {
+#ifdef __EMSCRIPTEN__
+  // The page's stored files live in memory until synced; a sync already on
+  // its way is followed by one more, so the newest write is never left out.
+  EM_ASM({
+    if (typeof Module.drawfightPersist === "function") Module.drawfightPersist();
+  });
+#endif
+}
+
 bool SystemNetworkUp() {
+#ifdef __EMSCRIPTEN__
+  return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#else
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   bool up = false;
@@ -21,6 +37,7 @@ bool SystemNetworkUp() {
   }
   freeifaddrs(list);
   return up;
+#endif
 }
 
 bool IsWebAddress(const std::string& url) {

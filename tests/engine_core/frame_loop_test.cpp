@@ -75,4 +75,22 @@ TEST_F(FrameLoopTest, ALongFrameIsClampedAndTheVirtualWallClockFollowsRealTime) 
   EXPECT_EQ(Time().frameCount, 1);
 }
 
+TEST_F(FrameLoopTest, AFloodOfPointerEventsIsSpreadOverFramesWithMovesMerged) {
+  std::vector<host::PointerEvent> seen;
+  Host().hooks.pointer.push_back([&](const host::PointerEvent& e) { seen.push_back(e); });
+  using Kind = host::PointerEvent::Kind;
+  loop.QueuePointerEvent({Kind::Down, 0, 0});
+  for (int i = 0; i < 100000; ++i) loop.QueuePointerEvent({Kind::Move, float(i), 1});
+  loop.QueuePointerEvent({Kind::Up, 5, 5});
+  StepFrames(1);
+  EXPECT_EQ(seen.size(), host::FrameLoop::kMaxPointerEventsPerFrame);
+  StepFrames(1);
+  // Only waiting moves were merged: the press, the moves up to the bound
+  // (the last of them at the finger's last position), then the lift.
+  ASSERT_EQ(seen.size(), host::FrameLoop::kMaxPointerEventsPerFrame + 1);
+  EXPECT_EQ(seen.front().kind, Kind::Down);
+  EXPECT_EQ(seen[seen.size() - 2].x, 99999.f);
+  EXPECT_EQ(seen.back().kind, Kind::Up);
+}
+
 }  // namespace

@@ -168,6 +168,22 @@ TEST(StorageSettings, DamagedSettingsFileIsKeptAsideAndGoodEntriesStay) {
   EXPECT_EQ(ReadBytes(folder.Path() / Storage::kSettingsFile), "{\"ok\":{\"i\":4}}\n");
 }
 
+TEST(StorageSettings, ValuesBeyondTheirTypeAreRefusedNotWrapped) {
+  const std::string cases[] = {
+      R"({"bad":{"i":18446744073709551615}})", R"({"bad":{"i":2147483648}})", R"({"bad":{"f":1e300}})",
+      R"({"bad":{"f":1e400}})", R"({"bad":{"i":1},"bad":{"i":2}})",
+      R"({"bad":{"s":)" + std::string(200000, '[') + "}}"};
+  for (const std::string& damaged : cases) {
+    SCOPED_TRACE(damaged.substr(0, 40));
+    TempDir folder;
+    WriteBytes(folder.Path() / Storage::kSettingsFile, damaged);
+    host::ScopedExpectErrors errors;
+    Storage storage(folder.Path(), FixedTime);
+    EXPECT_EQ(errors.Count(), 1);
+    EXPECT_FALSE(storage.HasKey("bad"));
+  }
+}
+
 TEST(StorageFolders, CommandLineFolderWinsOverThePlatformDefault) {
   EXPECT_EQ(Storage::ChooseDataFolder("/d", "/p"), std::filesystem::path("/d"));
   EXPECT_EQ(Storage::ChooseDataFolder("", "/p"), std::filesystem::path("/p"));

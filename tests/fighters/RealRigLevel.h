@@ -165,6 +165,8 @@ inline void LevelDriver::Update() {
   Data& data = level->data;
   level->player->ManualUpdate(data);
   level->enemy->ManualUpdate(data);
+  level->player->opponent = level->enemy;
+  level->enemy->opponent = level->player;
   FighterSpacing::KeepApart(*level->player, *level->enemy, util::TimeUtil::DeltaTime());
   for (Character* c : {static_cast<Character*>(level->player), static_cast<Character*>(level->enemy)}) {
     util::StepSlot(c->coSkill);

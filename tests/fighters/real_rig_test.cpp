@@ -9,6 +9,8 @@
 #include <string>
 
 #include "tests/fighters/RealRigLevel.h"
+#include "fighters/SkillCharacterUtil.h"
+#include "stroke/SkillData.h"
 
 namespace drawfight::testing {
 namespace {
@@ -138,6 +140,130 @@ const SpacingCase kSpacingCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FighterSpacingOnRealRigs, ::testing::ValuesIn(kSpacingCases),
                          [](const ::testing::TestParamInfo<SpacingCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+/// The lowest puppet bone centre, world units above the ground's top (y 0).
+float LowestBone(const FighterRig& rig) {
+  float lowest = 1e9f;
+  for (const RigJoint& j : rig.Joints())
+    if (j.object) lowest = std::min(lowest, j.object->Position().y);
+  return lowest;
+}
+
+// Knocked down ("ダメージ2" lies the animated body down), a fighter lies on
+// the floor, never in it, and stands up again where it lay.
+TEST(RealRigReaction, KnockedDownFighterStaysAboveTheGround) {
+  RealRigLevel level("Player_Garro", -3.f, 3.f);
+  ASSERT_TRUE(level.enemy->rig);
+  level.Frames(30);
+  auto heavy = std::make_shared<SkillData>();
+  heavy->damageAnimation = "ダメージ2";
+  AttackData attack;
+  attack.skill = heavy;
+  level.enemy->coDamege = util::StartRoutine(level.enemy->CoDamage(level.data, attack));
+  float lowest = 1e9f;
+  float lowestBody = 1e9f;
+  for (int frame = 0; frame < 240; ++frame) {
+    level.Frame();
+    if (frame == 10) util::TimeUtil::SetTimeScale(1.f);  // the hit's slow motion ends, as the camera effect ends it
+    lowest = std::min(lowest, LowestBone(*level.enemy->rig));
+    lowestBody = std::min(lowestBody, level.enemy->rig->BodyPosition().y);
+  }
+  std::cout << "[ measure ] knocked down: lowest bone centre " << lowest << ", lowest body " << lowestBody << "\n";
+  // A bone's centre is its joint, inside the limb: a hand lying flat has it
+  // a few centimetres from the floor, on either side of its surface.
+  EXPECT_GT(lowest, -0.1f) << "the puppet sank into the floor";
+  EXPECT_GT(lowestBody, -0.1f) << "the animated body sank into the floor";
+  EXPECT_NEAR(level.enemy->rig->BodyPosition().y, 0.f, 0.1f) << "it did not stand up on the floor";
+}
+
+// A hit throws the animated body; the puppet follows it through its joints
+// and is not thrown as well (that doubled the knock-back).
+TEST(RealRigReaction, KnockBackMovesTheAnimatedBodyOnly) {
+  RealRigLevel level("Player_Garro", -3.f, 3.f);
+  ASSERT_TRUE(level.enemy->rig);
+  level.Frames(10);
+  level.enemy->rig->SetKinematic(false);
+  level.enemy->rig->SetAllBodyVelocities({5.f, 3.f, 0.f});
+  EXPECT_NEAR(level.enemy->rig->Velocity().x, 5.f, 1e-4f);
+  host::Rigidbody* head = level.enemy->rig->BoneObject(host::HumanBone::Head)->GetComponent<host::Rigidbody>();
+  ASSERT_TRUE(head);
+  EXPECT_LT(glm::length(head->Velocity()), 1.f) << "the puppet's head was thrown too";
+}
+
+// One ordinary hit ("ダメージ1") knocks the victim back a step or two: the
+// animated body slides on the floor and comes to rest, it is not thrown
+// across the stage (a level's stage is a few body lengths wide).
+TEST(RealRigReaction, KnockBackEndsWithinAFewSteps) {
+  RealRigLevel level("Player_Garro", -6.f, 0.f);
+  ASSERT_TRUE(level.enemy->rig);
+  level.Frames(30);
+  const float startX = level.enemy->rig->BodyPosition().x;
+  auto light = std::make_shared<SkillData>();
+  light->damageAnimation = "ダメージ1";
+  AttackData attack;
+  attack.skill = light;
+  level.enemy->coDamege = util::StartRoutine(level.enemy->CoDamage(level.data, attack));
+  for (int frame = 0; frame < 300; ++frame) {
+    level.Frame();
+    if (frame == 10) util::TimeUtil::SetTimeScale(1.f);  // the hit's slow motion ends
+  }
+  const float moved = std::fabs(level.enemy->rig->BodyPosition().x - startX);
+  std::cout << "[ measure ] one hit knocked the victim back " << moved << "\n";
+  EXPECT_GT(moved, 0.5f) << "the hit no longer knocks back";
+  EXPECT_LT(moved, 3.f) << "the victim slid far across the stage";
+}
+
+struct RunInCase {
+  const char* name;
+  float playerX, enemyX;
+  const char* playerSkill;
+  const char* enemySkill;
+  bool lands;  // the move is meant to hit (the run only carries the fighter)
+};
+
+void PrintTo(const RunInCase& c, std::ostream* os) { *os << c.name; }
+
+class BodiesMeet : public ::testing::TestWithParam<RunInCase> {};
+
+// A move into the opponent stops at the opponent: on no frame do the two
+// puppets' hips or chests pass into one another, the mover stays on its own
+// side facing the opponent, and a move meant to hit still lands.
+TEST_P(BodiesMeet, MovesIntoTheOpponentStopAtItsBody) {
+  const RunInCase& c = GetParam();
+  RealRigLevel level("Player_Garro", c.playerX, c.enemyX);
+  ASSERT_TRUE(level.player->rig && level.enemy->rig);
+  level.Frames(10);
+  if (c.playerSkill) level.StartPlayerSkill(c.playerSkill);
+  if (c.enemySkill) level.StartEnemySkill(c.enemySkill);
+  constexpr float kTorsoDepth = 0.3f;  // a puppet's torso seen from the side
+  float closest = 1e9f;
+  for (int frame = 0; frame < 300; ++frame) {
+    level.Frame();
+    if (level.enemy->hp <= 0.f) break;
+    for (host::HumanBone bone : {host::HumanBone::Hips, host::HumanBone::Chest}) {
+      const float gap = level.enemy->rig->BoneObject(bone)->Position().x -
+                        level.player->rig->BoneObject(bone)->Position().x;
+      closest = std::min(closest, gap);
+    }
+  }
+  std::cout << "[ measure ] " << c.name << ": closest torso gap " << closest << ", hits " << level.playerHits
+            << "\n";
+  EXPECT_GE(closest, kTorsoDepth) << "the torsos passed into one another";
+  EXPECT_EQ(level.player->direction, 1) << "the player ended behind the enemy";
+  if (c.lands) EXPECT_GE(level.playerHits, 1) << "the limbs no longer reach";
+}
+
+const RunInCase kRunInCases[] = {
+    {"PlayerRunsIntoTheEnemy", -2.f, 1.f, "Run", nullptr, false},
+    {"PlayerContinuousPunch", -2.f, 0.f, "ContinuousPunch", nullptr, true},
+    {"PlayerChargePunch", -2.f, -0.5f, "ChargePunch", nullptr, true},
+    {"EnemyRunsIntoThePlayer", -1.f, 2.f, nullptr, "Run", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BodiesMeet, ::testing::ValuesIn(kRunInCases),
+                         [](const ::testing::TestParamInfo<RunInCase>& info) {
                            return std::string(info.param.name);
                          });
 

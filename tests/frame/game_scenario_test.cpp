@@ -59,7 +59,8 @@ TEST_F(GameScenario, LastEnemysKnockOutClearsSavesAndStartsTheNextLevel) {
     return std::make_unique<RewardWatchingHud>(makeHud(data, level), [&] { savedAtReward = SavedText(); });
   };
   RunUntilPlaying();
-  TheEnemy().hp = 1.f;  // the built-in player's first hit knocks it out
+  TheEnemy().hp = 1.f;      // the built-in player's first hit knocks it out
+  ThePlayer().hp = 1000.f;  // and the opponent's hits meanwhile do not end the level first
   ASSERT_TRUE(RunUntil([&] { return EventsOf(game_event::kLevelStart).size() >= 2; }, 60 * 60));
 
   const auto knockOuts = EventsOf(game_event::kKnockOut);

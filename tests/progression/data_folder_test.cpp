@@ -80,8 +80,9 @@ TEST_F(DataFolderBoot, DamagedSaveFileIsKeptAndTheGamePlaysOn) {
     user = Boot();
     EXPECT_GE(errors.Count(), 1);
   }
+  // The level still reads from the damaged text.
   EXPECT_TRUE(user.ClearLevel());
-  EXPECT_EQ(user.level, 2);
+  EXPECT_EQ(user.level, 13);
   std::vector<std::string> copies;
   for (const std::string& name : storage_->ListFolder("SaveData/UserData")) {
     if (name.rfind("user_data.txt.damaged-", 0) == 0) copies.push_back(name);

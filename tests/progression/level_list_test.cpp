@@ -82,4 +82,24 @@ TEST(LevelList, UnknownUnsafeOrEmptyCataloguesFallBackToDefault) {
   EXPECT_EQ(LevelList::ResourcePath("a/b"), "LevelLists/Default");
 }
 
+TEST(LevelList, DeepOrRepeatedContentIsRefusedWithoutPrintingIt) {
+  const std::string cases[] = {
+      R"({"names":["L1",)" + std::string(200000, '[') + std::string(200000, ']') + "]}",
+      R"({"names":["L1"],"names":["L2"]})",
+      R"({"names":["L1",{"deep":)" + std::string(90, '[') + std::string(90, ']') + "}]}",
+  };
+  for (const std::string& text : cases) {
+    std::string longest;
+    const int listener = host::Log::AddListener([&](const host::LogMessage& m) {
+      if (m.text.size() > longest.size()) longest = m.text;
+    });
+    host::ScopedExpectErrors errors;
+    std::optional<LevelList> list = LevelList::Parse(text, "LevelLists/Bad");
+    host::Log::RemoveListener(listener);
+    EXPECT_GE(errors.Count(), 1);
+    EXPECT_LT(longest.size(), 200u) << longest.substr(0, 300);
+    if (list) EXPECT_EQ(list->names, std::vector<std::string>{"L1"});
+  }
+}
+
 }  // namespace

@@ -51,7 +51,22 @@ const LoadCase kLoadCases[] = {
     {"truncated", kFirstLaunchLine.substr(0, 60), nlohmann::ordered_json::object(), true},
     {"not an object", "[1,2,3]", nlohmann::ordered_json::object(), true},
     {"a string", "\"level\"", nlohmann::ordered_json::object(), true},
-    {"trailing garbage", R"({"level":5}x)", nlohmann::ordered_json::object(), true},
+    // Text that does not parse keeps the members that can still be read.
+    {"trailing garbage", R"({"level":5}x)", {{"level", 5}}, true},
+    {"a member named twice", R"({"level":5,"coin":3,"level":9})", {{"level", 5}, {"coin", 3}}, true},
+    {"a value nested 200,000 deep", R"({"coin":7,"level":)" + std::string(200000, '[') + std::string(200000, ']') + "}",
+     {{"coin", 7}}, true},
+    {"an unknown member nested deep", R"({"coin":7,"x":)" + std::string(150000, '{') + "}", {{"coin", 7}}, true},
+    // Values that would make the game unplayable come back to playable ones.
+    {"physics other than Manual or Auto", R"({"physicsVersion":"manual"})", nlohmann::ordered_json::object(), false},
+    {"only unknown skills", R"({"skillNames":["飛ぶ","Run"]})", nlohmann::ordered_json::object(), false},
+    {"unknown and repeated skills dropped", R"({"skillNames":["ためパンチ","飛ぶ","ためパンチ","走る"]})",
+     {{"skillNames", {"ためパンチ", "走る"}}}, false},
+    {"switches out of range",
+     R"({"playerGrowth":2147483647,"effectVersion":99,"level1SkillPreviewCount":2147483647,"forcePreviewSkill":-2,"interstitialDuration":2147483647})",
+     {{"level1SkillPreviewCount", UserData::kMaxSkillPreviews},
+      {"interstitialDuration", UserData::kMaxInterstitialSeconds}},
+     false},
     {"wrong types keep the rest", R"({"level":"5","coin":250,"sound":1,"skillNames":"走る"})", {{"coin", 250}}, true},
     {"a number in a string list", R"({"skillNames":["走る",3]})", {{"skillNames", {"走る"}}}, true},
     {"a fraction for an integer", R"({"level":2.5,"coin":7})", {{"coin", 7}}, true},
@@ -172,6 +187,93 @@ TEST_F(UserDataLoad, OnlyTheNewestDamagedCopiesAreKept) {
   ASSERT_EQ(copies.size(), static_cast<size_t>(host::Storage::kKeepDamaged));
   EXPECT_EQ(CopyBytes(copies.front()), "bad 2");
   EXPECT_EQ(CopyBytes(copies.back()), "bad 4");
+}
+
+// A player some way into the game, saved once, so that both copies hold it.
+class UserDataRecovery : public UserDataFixture {
+ protected:
+  void SetUp() override {
+    UserData user = UserData::Load(TestResourceExists);
+    user.level = 17;
+    user.coin = 2300;
+    user.skillNames.push_back("アッパー");
+    ASSERT_TRUE(user.Save());
+    good_ = user.ToJsonText();
+    ASSERT_EQ(testing_support::ReadBytes(BackupPath()), good_ + "\n");
+  }
+  std::filesystem::path BackupPath() const { return folder_.Path() / UserData::kBackupPath; }
+  static std::string Flipped(std::string text, size_t at, char to) {
+    text[at] = to;
+    return text;
+  }
+  // Whether `text` is itself a whole record the game takes as it is.
+  static bool TakenAsItIs(const std::string& text) {
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    std::vector<std::string> problems;
+    if (!json.is_object() || json.size() != nlohmann::json::parse(kFirstLaunchLine).size()) return false;
+    for (const auto& [key, value] : nlohmann::json::parse(kFirstLaunchLine).items()) {
+      if (!json.contains(key)) return false;
+    }
+    UserData::FromJson(json, problems);
+    return problems.empty();
+  }
+  std::string good_;
+};
+
+TEST_F(UserDataRecovery, OneDamagedByteInTheSaveFileLosesNothing) {
+  const std::string line = good_ + "\n";
+  for (size_t at = 0; at < line.size(); ++at) {
+    for (char to : {'x', '\0', '"', '}', static_cast<char>(line[at] ^ 0x01)}) {
+      std::string damaged = Flipped(line, at, to);
+      if (damaged == line) continue;
+      testing_support::WriteBytes(SavePath(), damaged);
+      testing_support::WriteBytes(BackupPath(), line);
+      host::ScopedExpectErrors errors;
+      UserData user = UserData::Load(TestResourceExists);
+      if (TakenAsItIs(damaged)) continue;  // a changed digit reads as another whole record
+      ASSERT_EQ(user.ToJsonText(), good_) << "byte " << at << " set to " << int(to);
+      ASSERT_EQ(SavedText(), line);
+    }
+  }
+}
+
+TEST_F(UserDataRecovery, BothFilesDamagedKeepTheMembersThatStillRead) {
+  const std::string line = good_ + "\n";
+  const size_t levelAt = line.find("\"level\":17");
+  const size_t coinAt = line.find("\"coin\":2300");
+  int cases = 0;
+  for (size_t at = 0; at < line.size(); at += 7) {
+    for (size_t other = 3; other < line.size(); other += 11) {
+      auto inside = [&](size_t i) {
+        return (i >= levelAt && i < levelAt + 10) || (i >= coinAt && i < coinAt + 11);
+      };
+      if (inside(at) || inside(other)) continue;
+      testing_support::WriteBytes(SavePath(), Flipped(line, at, '{'));
+      testing_support::WriteBytes(BackupPath(), Flipped(line, other, '['));
+      host::ScopedExpectErrors errors;
+      UserData user = UserData::Load(TestResourceExists);
+      ASSERT_EQ(user.level, 17) << at << " " << other;
+      ASSERT_EQ(user.coin, 2300) << at << " " << other;
+      ++cases;
+    }
+  }
+  EXPECT_GT(cases, 100);
+}
+
+TEST_F(UserDataRecovery, ASaveFileThatLostAMemberComesFromTheCopy) {
+  // One byte in a member's name: valid JSON, but "level" is gone.
+  testing_support::WriteBytes(SavePath(), Flipped(good_ + "\n", good_.find("\"level\"") + 1, 'L'));
+  host::ScopedExpectErrors errors;
+  EXPECT_EQ(UserData::Load(TestResourceExists).level, 17);
+  EXPECT_EQ(DamagedCopies().size(), 1u);
+  EXPECT_GE(errors.Count(), 1);
+}
+
+TEST_F(UserDataRecovery, DeleteRemovesBothCopies) {
+  EXPECT_TRUE(UserData::Delete());
+  EXPECT_FALSE(std::filesystem::exists(SavePath()));
+  EXPECT_FALSE(std::filesystem::exists(BackupPath()));
+  EXPECT_EQ(UserData::Load(TestResourceExists).ToJsonText(), kFirstLaunchLine);
 }
 
 using UserDataSave = UserDataFixture;

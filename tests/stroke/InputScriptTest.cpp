@@ -18,7 +18,7 @@ using Kind = host::PointerEvent::Kind;
 TEST(InputScript, BadEntriesAreNamed) {
   struct Case {
     const char* name;
-    const char* text;
+    std::string text;
     const char* expected;  // part of the error line
   };
   const std::vector<Case> cases = {
@@ -35,7 +35,16 @@ TEST(InputScript, BadEntriesAreNamed) {
       {"kind as a number", R"([{"frame": 1, "kind": 0, "x": 1, "y": 2}])", "entry 0: \"kind\" is not a string"},
       {"no y", R"([{"frame": 1, "kind": "move", "x": 1}])", "entry 0: \"y\" is missing"},
       {"x as text", R"([{"frame": 1, "kind": "move", "x": "1", "y": 2}])", "entry 0: \"x\" is not a number"},
-      {"x beyond a float", R"([{"frame": 1, "kind": "move", "x": 1e300, "y": 2}])", "entry 0: \"x\" is not a finite"},
+      {"x beyond a float", R"([{"frame": 1, "kind": "move", "x": 1e300, "y": 2}])", "entry 0: \"x\" is not a number within"},
+      {"x far off any screen", R"([{"frame": 1, "kind": "move", "x": 3.4e38, "y": 2}])", "entry 0: \"x\" is not a number within"},
+      {"number beyond a double", R"([{"frame": 1, "kind": "down", "x": 1, "y": 2}, {"frame": 2, "kind": "move", "x": 1e400, "y": 2}])",
+       "entry 1: not valid JSON"},
+      {"last representable frame", R"([{"frame": 9223372036854775807, "kind": "down", "x": 1, "y": 2}])",
+       "entry 0: \"frame\" 9223372036854775807 is after the last frame"},
+      {"frame beyond 64 bits", R"([{"frame": 18446744073709551615, "kind": "down", "x": 1, "y": 2}])",
+       "entry 0: \"frame\" 18446744073709551615 is after the last frame"},
+      {"repeated member", R"([{"frame": 1, "kind": "down", "x": 1, "x": 5, "y": 2}])", "entry 0: not valid JSON"},
+      {"nested too deep", "[" + std::string(200000, '[') + std::string(200000, ']') + "]", "nested deeper"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -34,7 +34,7 @@ TEST(SkillTrigger, SaveThenParseGivesTheSameTrigger) {
 TEST(SkillTrigger, BadContentIsRefusedWithTheField) {
   struct Case {
     const char* name;
-    const char* text;
+    std::string text;
     const char* field;  // expected in the error line
   };
   const std::vector<Case> cases = {
@@ -55,6 +55,12 @@ TEST(SkillTrigger, BadContentIsRefusedWithTheField) {
       {"a point too large for a float",
        R"({"animationName": "走る", "boneType": "RightFoot", "skillSearchInputs": [[1e300, 0, 0]]})",
        "skillSearchInputs[0]"},
+      {"a point far beyond any stage",
+       R"({"animationName": "走る", "boneType": "RightFoot", "skillSearchInputs": [[0, 3.4e38, 0]]})",
+       "skillSearchInputs[0]"},
+      {"a number beyond a double",
+       R"({"animationName": "走る", "boneType": "RightFoot", "skillSearchInputs": [[1e400, 0, 0]]})", "not valid JSON"},
+      {"nested too deep", R"({"animationName": "走る", "x": )" + std::string(150000, '[') + "}", "nested deeper"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,19 @@
+#!/usr/bin/env python3
+"""Prints every character the game can show: printable ASCII, and every
+non-ASCII character in the content (assets/**/*.json) and in the game's
+sources (interface strings written in code). The browser build's font is cut
+down to these."""
+import os
+import sys
+
+root = sys.argv[1] if len(sys.argv) > 1 else "."
+chars = {chr(c) for c in range(0x20, 0x7F)} | set("…・、。「」！？（）：　“”‘’")
+folders = ["assets", "app", "frame", "ui", "stage", "fighters", "progression", "services", "stroke", "input", "records"]
+for folder in folders:
+    for top, _, files in os.walk(os.path.join(root, folder)):
+        for name in files:
+            if not name.endswith((".json", ".cpp", ".h")):
+                continue
+            with open(os.path.join(top, name), encoding="utf-8", errors="ignore") as f:
+                chars.update(c for c in f.read() if ord(c) > 0x7F and c.isprintable())
+sys.stdout.write("".join(sorted(chars)) + "\n")
