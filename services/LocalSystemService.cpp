@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "engine/core/time.h"
 #include "engine/core/device.h"
 #include "engine/core/storage.h"
 #include "engine/render/screen.h"
@@ -16,12 +17,7 @@ namespace {
 std::string EventTime(host::WallClock::TimePoint time) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
   const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-  std::tm utc{};
-#if defined(_WIN32)
-  gmtime_s(&utc, &seconds);
-#else
-  gmtime_r(&seconds, &utc);
-#endif
+  const std::tm utc = host::UtcCalendar(seconds);
   char buffer[40];
   const size_t n = std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &utc);
   std::snprintf(buffer + n, sizeof buffer - n, ".%03dZ", static_cast<int>(ms % 1000));

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "engine/core/time.h"
 #include "engine/core/context.h"
 #include "engine/core/storage.h"
 #include "platform/format.h"
@@ -17,12 +18,7 @@ namespace {
 /// "2026-12-26T01:23:45Z".
 std::string UtcText(host::WallClock::TimePoint time) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-  std::tm utc{};
-#if defined(_WIN32)
-  gmtime_s(&utc, &seconds);
-#else
-  gmtime_r(&seconds, &utc);
-#endif
+  const std::tm utc = host::UtcCalendar(seconds);
   char buffer[32];
   std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &utc);
   return buffer;

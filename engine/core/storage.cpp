@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/core/time.h"
 #include "engine/core/json_text.h"
 #include "platform/format.h"
 #include "platform/log.h"
@@ -71,12 +72,7 @@ void FlushFolder(const fs::path& folder) {
 
 std::string UtcStamp(std::chrono::system_clock::time_point when) {
   std::time_t t = std::chrono::system_clock::to_time_t(when);
-  std::tm parts{};
-#if defined(_WIN32)
-  gmtime_s(&parts, &t);
-#else
-  gmtime_r(&t, &parts);
-#endif
+  const std::tm parts = host::UtcCalendar(t);
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
   return text;

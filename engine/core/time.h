@@ -3,9 +3,22 @@
 // interface animations over a paused game. All values in seconds.
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 
 namespace host {
+
+/// The calendar fields of `seconds` since the epoch, in UTC (thread-safe on
+/// every platform the game builds for).
+inline std::tm UtcCalendar(std::time_t seconds) {
+  std::tm utc{};
+#if defined(_WIN32)
+  gmtime_s(&utc, &seconds);
+#else
+  gmtime_r(&seconds, &utc);
+#endif
+  return utc;
+}
 
 /// The game's time state, advanced once per frame by the frame loop.
 struct Time {
