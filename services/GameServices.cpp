@@ -108,6 +108,12 @@ void GameServices::OnGameEvent(std::string_view type, const nlohmann::ordered_js
     sound_.PlaySe(Sounds::kKnockOut);
   } else if (type == game_event::kCoins) {
     sound_.PlaySe(Sounds::kCoin);
+  } else if (type == game_event::kWindowOpen) {
+    sound_.PlaySe(Sounds::kWindowPop);
+  } else if (type == game_event::kWindowClose) {
+    sound_.PlaySe(Sounds::kButtonClick);  // a window closes from its button or the back key
+  } else if (type == game_event::kGrowth || type == game_event::kSkillUnlocked) {
+    sound_.PlaySe(Sounds::kPurchase);
   }
 }
 

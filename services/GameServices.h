@@ -35,6 +35,9 @@ class GameServices final : public BootServices {
     static constexpr std::string_view kKnockOut = "KnockOut";
     static constexpr std::string_view kPlayerHit = "DamageHeavy";
     static constexpr std::string_view kCoin = "Coin";
+    static constexpr std::string_view kWindowPop = "WindowPop";
+    static constexpr std::string_view kButtonClick = "ButtonClick";
+    static constexpr std::string_view kPurchase = "Purchase";
   };
 
   /// `inner` answers everything but sound, vibration and analytics (null:

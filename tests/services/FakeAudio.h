@@ -34,6 +34,7 @@ class FakeAudio final : public host::AudioDevice {
   int VoiceCount() const override { return clock_.Count(); }
   void Play(int voice, int clip, bool loop) override {
     clock_.Play(voice, ClipSeconds(clip), loop);
+    played.push_back(names_[clip]);
     gains.resize(static_cast<size_t>(clock_.Count()), 0.f);
   }
   void Stop(int voice) override { clock_.Stop(voice); }
@@ -57,6 +58,7 @@ class FakeAudio final : public host::AudioDevice {
   int loads = 0;
   bool paused = false;
   std::vector<std::string> unloaded;
+  std::vector<std::string> played;  ///< every clip started, in order
   std::vector<float> gains;
 
  private:

@@ -22,7 +22,9 @@ class GameServicesTest : public ::testing::Test {
   GameServicesTest()
       : audio_(std::make_shared<services_test::FakeAudio>(
             6, std::map<std::string, double>{{"Sounds/Damage", 0.2}, {"Sounds/Whoosh", 0.4}, {"Sounds/Coin", 0.3},
-                                             {"Sounds/BgmStart", 8.0}, {"Sounds/BgmLevel", 8.0}})),
+                                             {"Sounds/BgmStart", 8.0}, {"Sounds/BgmLevel", 8.0},
+                                             {"Sounds/WindowPop", 0.2}, {"Sounds/ButtonClick", 0.1},
+                                             {"Sounds/Purchase", 0.5}, {"Sounds/SkillStart", 0.3}})),
         inner_(std::make_shared<drawfight::LocalServices>()) {
     data_ = std::make_unique<drawfight::Data>([](std::string_view) { return true; });
     services_ = std::make_unique<GameServices>(inner_, audio_, host::CreateNullHaptics(), audio_->Resolve());
@@ -74,6 +76,34 @@ TEST_F(GameServicesTest, MusicFollowsTheLevelAndTheSwitchSilencesEverything) {
   data_->user.sound = true;
   Frames(60);
   EXPECT_EQ(services_->Sound().BgmName(), "BgmLevel") << "the music comes back with the switch";
+}
+
+// The interface's events sound as the fight's do: a window pops open, a
+// close is a click, a purchase and an unlocked skill ring the till.
+TEST_F(GameServicesTest, InterfaceEventsPlayTheirSounds) {
+  const struct {
+    std::string_view event;
+    nlohmann::ordered_json fields;
+    std::string clip;
+  } cases[] = {
+      {drawfight::game_event::kWindowOpen, {{"window", "settings"}}, "Sounds/WindowPop"},
+      {drawfight::game_event::kWindowClose, {{"window", "settings"}}, "Sounds/ButtonClick"},
+      {drawfight::game_event::kGrowth, {{"stat", "hp"}}, "Sounds/Purchase"},
+      {drawfight::game_event::kSkillUnlocked, {{"skill", "x"}}, "Sounds/Purchase"},
+      {drawfight::game_event::kSkillStart, {{"fighter", "player"}}, "Sounds/SkillStart"},
+  };
+  for (const auto& c : cases) {
+    audio_->played.clear();
+    services_->OnGameEvent(c.event, c.fields);
+    Frames(2);  // clips load on the next update
+    EXPECT_EQ(audio_->played, std::vector<std::string>{c.clip}) << c.event;
+  }
+  data_->user.sound = false;
+  Frames(1);
+  audio_->played.clear();
+  services_->OnGameEvent(drawfight::game_event::kWindowOpen, {{"window", "settings"}});
+  Frames(2);
+  EXPECT_TRUE(audio_->played.empty()) << "the sound switch silences the interface too";
 }
 
 TEST_F(GameServicesTest, LevelEventsReachTheAnalyticsLog) {
