@@ -5,6 +5,7 @@
 #include "fighters/GameRecords.h"
 #include "fighters/Player.h"
 #include "fighters/SkillCharacterUtil.h"
+#include "fighters/StageEdge.h"
 #include "engine/core/context.h"
 #include "platform/log.h"
 #include "progression/enemy_level_master.h"
@@ -142,6 +143,16 @@ host::Routine Enemy::CoPlaySkill(Data& data, SkillTrigger skillTrigger, bool upd
   if (updateDirection) UpdateDirection(data, 1.f);
   std::shared_ptr<SkillData> skillData = skill ? skill->GetSkill(skillTrigger.animationName) : nullptr;
   if (!skillData) co_return;
+  // The stroke is shortened to land on the stage; with no landing at all the
+  // opponent holds its ground and waits for its next turn.
+  float reach = 0.f;  // the stroke's farthest point along the fighting line
+  for (const glm::vec3& p : skillTrigger.skillSearchInputs)
+    if (std::fabs(p.x) > std::fabs(reach)) reach = p.x * static_cast<float>(direction);
+  const float share = rig ? StageEdge::LandingShare(*rig, reach) : 1.f;
+  if (share <= 0.f) {
+    RestartIdlePause();
+    co_return;
+  }
 
   coDamageMotion.reset();
   coDamageMaterial.reset();
@@ -150,7 +161,7 @@ host::Routine Enemy::CoPlaySkill(Data& data, SkillTrigger skillTrigger, bool upd
   ++attackCount;
   if (const progression::EnemyLevelMaster* band = EnemyLevel()) ChooseAttackRow(*band);
   for (const glm::vec3& p : skillTrigger.skillSearchInputs)
-    skillInputs.push_back({p.x * static_cast<float>(direction), p.y, p.z});
+    skillInputs.push_back({p.x * static_cast<float>(direction) * share, p.y, p.z});
 
   // Telegraph: the stroke drawn where the limb stands now; it stays put.
   host::SceneObject* limb = rig->BoneTarget(SkillManager::GetBone(skillTrigger.boneType));

@@ -267,6 +267,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, BodiesMeet, ::testing::ValuesIn(kRunInCases),
                            return std::string(info.param.name);
                          });
 
+class OwnMoveAtTheBrink : public ::testing::TestWithParam<const char*> {};
+
+// An opponent near the end of the stage (the ground slab ends at x = 12)
+// attacks towards it: its own move never carries it off, it lands on the
+// slab with its body on the floor. Without the shortening the run and the
+// rolling kick slid it over the brink.
+TEST_P(OwnMoveAtTheBrink, AnOpponentsOwnMoveLandsOnTheStage) {
+  RealRigLevel level("Player_Garro", -9.f, 9.f);
+  ASSERT_TRUE(level.enemy->rig);
+  level.Frames(10);
+  level.enemy->TurnTowards(1, true, 1.f);
+  auto trigger = RealRigLevel::LoadTrigger(GetParam());
+  ASSERT_TRUE(trigger);
+  level.enemy->coSkill = util::StartRoutine(level.enemy->CoPlaySkill(level.data, *trigger, false));
+  float farthest = -1e9f;
+  for (int frame = 0; frame < 300; ++frame) {
+    level.Frame();
+    farthest = std::max(farthest, level.enemy->rig->BodyPosition().x);
+  }
+  std::cout << "[ measure ] " << GetParam() << " towards the brink: farthest " << farthest << "\n";
+  EXPECT_LT(farthest, 12.f) << "the move carried the body past the end of the floor";
+  EXPECT_NEAR(level.enemy->rig->BodyPosition().y, 0.f, 0.2f) << "the body is not standing on the floor";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, OwnMoveAtTheBrink,
+                         ::testing::Values("Run", "ReverseRollingKick", "JumpHighKick", "ContinuousPunch"));
+
 TEST(RealRigContent, BothFightersStrokeLineMaterialsAreShipped) {
   host::ScopedHostContext context;
   for (const char* path : {"Players/Player_LineRenderer", "Enemies/Enemy_LineRenderer"})

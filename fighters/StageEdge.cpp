@@ -1,0 +1,42 @@
+#include "fighters/StageEdge.h"
+
+#include <cmath>
+
+namespace drawfight {
+
+namespace {
+
+// Rays start this far above the body's feet, so the floor it stands on is
+// not taken for a wall, and look this far down: the next roof across a gap
+// stands a little lower.
+constexpr float kRayLift = 0.25f;
+constexpr float kGroundProbe = 1.5f;
+// Spacing of the probes along a landing spot, world units.
+constexpr float kProbeSpacing = 0.25f;
+// Shares tried, from the whole move down.
+constexpr float kShareStep = 0.1f;
+
+bool GroundBelow(const FighterRig& rig, const glm::vec3& at) {
+  return rig.GroundHit(at + glm::vec3(0.f, kRayLift, 0.f), glm::vec3(0.f, -1.f, 0.f), kGroundProbe);
+}
+
+// Ground all along the spot a move ending at `end` (moving along `sign`)
+// lands on: the capsule behind the end and the slide beyond it.
+bool SolidLanding(const FighterRig& rig, const glm::vec3& end, float sign) {
+  for (float d = -StageEdge::kBackRoom; d <= StageEdge::kSlideRoom + 1e-4f; d += kProbeSpacing)
+    if (!GroundBelow(rig, end + glm::vec3(sign * d, 0.f, 0.f))) return false;
+  return true;
+}
+
+}  // namespace
+
+float StageEdge::LandingShare(const FighterRig& rig, float reach) {
+  const glm::vec3 body = rig.BodyPosition();
+  if (!std::isfinite(reach) || !GroundBelow(rig, body)) return 1.f;
+  const float sign = reach < 0.f ? -1.f : 1.f;
+  for (float share = 1.f; share >= kShortest - 1e-4f; share -= kShareStep)
+    if (SolidLanding(rig, body + glm::vec3(reach * share, 0.f, 0.f), sign)) return share;
+  return 0.f;
+}
+
+}  // namespace drawfight

@@ -1,0 +1,33 @@
+#pragma once
+// Keeps an opponent's own moves on the stage.
+//
+// An opponent attacks with demonstration strokes drawn for open ground; on a
+// rooftop, a pier or a dojo floor that ends, the same stroke can carry it
+// over the brink, and the slide after the move throws it off: a level then
+// ends with a fall no hit caused. Before it starts a move, an opponent
+// shortens the stroke along the fighting line until the move lands on
+// ground, with room for the slide after it. A move that crosses a gap and
+// lands beyond it is kept whole; one that finds no landing at all is not
+// made. Knock-backs are not touched: a hit may still throw a fighter off.
+#include "fighters/FighterRig.h"
+
+namespace drawfight {
+
+class StageEdge {
+ public:
+  /// Ground that must lie past a move's end along its direction, world
+  /// units: the slide after the push that ends a move (5 units/s on the
+  /// body's friction of 0.5 runs about 2.5).
+  static constexpr float kSlideRoom = 2.5f;
+  /// Ground that must lie behind a move's end (the capsule), world units.
+  static constexpr float kBackRoom = 0.4f;
+  /// Shortest share of a move that is still worth making.
+  static constexpr float kShortest = 0.2f;
+
+  /// The share (kShortest to 1) of a move of `reach` world units along x
+  /// from the body that lands on ground, or 0 when no share does. A body
+  /// that stands on no ground now (in the air, falling) is left alone: 1.
+  static float LandingShare(const FighterRig& rig, float reach);
+};
+
+}  // namespace drawfight
