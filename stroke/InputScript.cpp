@@ -78,6 +78,10 @@ std::string ReadEntry(const nlohmann::json& entry, std::int64_t previousFrame, S
 }
 
 glm::vec2 Scale(glm::vec2 p, glm::ivec2 from, glm::ivec2 to) {
+  // Between equal sizes the point stays bit for bit what it was: (x·w)/w
+  // rounds twice, and a recording replayed a last bit away ends a fight
+  // elsewhere.
+  if (from == to) return p;
   return {p.x * static_cast<float>(to.x) / static_cast<float>(from.x),
           p.y * static_cast<float>(to.y) / static_cast<float>(from.y)};
 }

@@ -210,11 +210,11 @@ OneLevel PlayOneLevel(bool autoplay, const InputScript* script) {
   return result;
 }
 
+// A recording replays the level exactly: the recorded points are the
+// points the built-in player gave, to the last bit (a point scaled to the
+// same screen size and back once came back a bit off, and the fight went
+// another way within seconds).
 TEST(HeadlessRun, RecordedFingerPlaysTheSameLevelAgain) {
-  // On the whole game the replay drifts: level 1 with seed 1 replayed from
-  // its recording ends a run's skill 0.0007 units elsewhere after 7 s, and
-  // the fights part ways from there. Skipped until a replay repeats exactly.
-  GTEST_SKIP() << "a recorded finger does not yet replay the whole game exactly";
   const OneLevel played = PlayOneLevel(true, nullptr);
   ASSERT_FALSE(played.line.empty());
   ASSERT_FALSE(played.input.events.empty());

@@ -124,6 +124,11 @@ TEST(InputScript, ReferencePixelsScaleToTheScreen) {
   EXPECT_EQ(glm::vec2(720.f, 1280.f), ReferenceToScreen({360.f, 640.f}, {1440, 2560}));
   EXPECT_EQ(glm::vec2(360.f, 640.f), ScreenToReference({720.f, 1280.f}, {1440, 2560}));
   EXPECT_EQ(glm::vec2(5.f, 6.f), ReferenceToScreen({5.f, 6.f}, {0, 0}));
+  // On the reference screen itself a point keeps every bit: 112.71825 × 720
+  // ÷ 720 rounds to 112.718254, and a replay drifted from such last bits.
+  const glm::vec2 finger(112.71825f, 515.3248f);
+  EXPECT_EQ(finger, ReferenceToScreen(finger, kReferenceScreenSize));
+  EXPECT_EQ(finger, ScreenToReference(finger, kReferenceScreenSize));
 }
 
 }  // namespace
