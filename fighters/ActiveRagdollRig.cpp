@@ -85,6 +85,12 @@ void ActiveRagdollRig::RestartAnimator() {
   }
 }
 
+void ActiveRagdollRig::PoseNow() {
+  // A step of no time writes the animator's current pose onto the animated bones.
+  if (host::AnimatorComponent* animator = _ragdoll ? _ragdoll->humanoid.Get() : nullptr) animator->Advance(0.f);
+  FighterRig::PoseNow();
+}
+
 glm::vec3 ActiveRagdollRig::BodyPosition() const {
   host::SceneObject* o = AnimatorObject();
   return o ? o->Position() : glm::vec3(0.f);

@@ -29,6 +29,7 @@ class ActiveRagdollRig : public FighterRig {
   host::Animator* Animator() const override;
   host::Ref<host::AnimatedState> AnimatorState() const override;
   void RestartAnimator() override;
+  void PoseNow() override;
 
   glm::vec3 BodyPosition() const override;
   void PlaceBody(const glm::vec3& position) override;

@@ -171,8 +171,17 @@ void Character::ManualUpdate(Data& data) {
   killed = true;
 }
 
-void Character::TurnTowards(int newDirection, bool snap, float ratio) {
+void Character::SetDirection(int newDirection) {
   direction = newDirection;
+  if (host::Animator* animator = rig ? rig->Animator() : nullptr) animator->mirror = newDirection < 0;
+}
+
+BoneType Character::FacingLimb(BoneType limb) const {
+  return direction < 0 ? MirroredLimb(limb) : limb;
+}
+
+void Character::TurnTowards(int newDirection, bool snap, float ratio) {
+  SetDirection(newDirection);
   host::SceneObject* body = AnimatorObject();
   if (!body) return;
   const glm::quat target = FacingRotation(newDirection);

@@ -62,6 +62,14 @@ class Character : public host::Component {
   /// With `snap` the rotation is set at once, otherwise it moves towards it
   /// by the frame-rate-independent blend with `ratio`.
   void TurnTowards(int newDirection, bool snap, float ratio);
+  /// Faces +x (1) or -x (-1) in the record at once. Every clip is authored for
+  /// a fighter facing +x, so the animator plays them with the other side while
+  /// the fighter faces -x: whichever way it faces, a move strikes with the
+  /// limbs nearest the camera.
+  void SetDirection(int newDirection);
+  /// The limb of a fighter facing +x as this fighter shows it: the other
+  /// side's twin while it faces -x (the animator plays it mirrored).
+  BoneType FacingLimb(BoneType limb) const;
   /// Shows or hides the floating HP bar.
   void SetHpBarVisible(bool visible);
 

@@ -54,7 +54,7 @@ void Enemy::StartLevel(Data& data, const progression::EnemyLevelMaster& enemyLev
   const float startHp = _maxHp / 10.f * enemyLevel.hp;
   _maxHp = startHp;
   Character::StartLevel(data, startHp, static_cast<float>(enemyLevel.combo), false);
-  direction = -1;
+  SetDirection(-1);
   if (rig) {
     skill->SetSkillNames(nullptr);
     rig->SetLineMaterial(kEnemyLine);
@@ -163,8 +163,11 @@ host::Routine Enemy::CoPlaySkill(Data& data, SkillTrigger skillTrigger, bool upd
   for (const glm::vec3& p : skillTrigger.skillSearchInputs)
     skillInputs.push_back({p.x * static_cast<float>(direction) * share, p.y, p.z});
 
-  // Telegraph: the stroke drawn where the limb stands now; it stays put.
-  host::SceneObject* limb = rig->BoneTarget(SkillManager::GetBone(skillTrigger.boneType));
+  // Telegraph: the stroke drawn where the limb stands now; it stays put. The
+  // trigger names the limb of a fighter facing +x: facing -x the animator
+  // plays the move with the other side, so the stroke starts at its twin.
+  const BoneType strokeLimb = FacingLimb(skillTrigger.boneType);
+  host::SceneObject* limb = rig->BoneTarget(SkillManager::GetBone(strokeLimb));
   if (!limb) co_return;
   std::vector<glm::vec3> line;
   line.reserve(skillInputs.size());
@@ -174,7 +177,7 @@ host::Routine Enemy::CoPlaySkill(Data& data, SkillTrigger skillTrigger, bool upd
   {
     OnBeginSKill(data, *skillData);
     EndSkillScope relax(*this, data);
-    host::Routine perform = skill->CoPlaySkill(skillData, skillInputs, skillTrigger.boneType);
+    host::Routine perform = skill->CoPlaySkill(skillData, skillInputs, strokeLimb);
     co_yield std::move(perform);
   }
   rig->SetLinePoints({});

@@ -134,6 +134,13 @@ class FighterRig {
   virtual const std::vector<glm::vec3>& LinePoints() const = 0;
   virtual void SetLineMaterial(const std::string& material) = 0;
 
+  /// Shows the animation's current pose at once: the animated body takes the
+  /// pose of its animator's state now, and every puppet bone is placed on
+  /// its animated bone. For a fighter made in the middle of a frame, after
+  /// that frame's physics: otherwise it shows its model's T-pose until the
+  /// next physics step. By default only the puppet is placed.
+  virtual void PoseNow();
+
   // ---- helpers over the interface ----
   /// The body becomes dynamic. A body that was kinematic starts from rest:
   /// it was placed, not thrown, and the speed the physics derives from the

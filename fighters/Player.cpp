@@ -43,7 +43,7 @@ void Player::StartLevel(Data& data) {
   const std::string model = data.user.modelName.empty() ? "Player_Garro" : data.user.modelName;
   if (!rig) LoadModel("Players/" + model);
   Character::StartLevel(data, PlayerMaxHp(data.user), kAttack, true);
-  direction = 1;
+  SetDirection(1);
   if (!rig) return;
   skill->SetSkillNames(&data.user.skillNames);
 
@@ -82,7 +82,8 @@ void Player::FailLevel() { ClearLevel(); }
 void Player::SetSkillWorldInput(const SkillTrigger& skillTrigger) {
   skillInputs.clear();
   skillWorldInputs.clear();
-  host::SceneObject* bone = rig ? rig->BoneTarget(SkillManager::GetBone(skillTrigger.boneType)) : nullptr;
+  // A trigger names the limb of a fighter facing +x (see FacingLimb).
+  host::SceneObject* bone = rig ? rig->BoneTarget(SkillManager::GetBone(FacingLimb(skillTrigger.boneType))) : nullptr;
   skillSearchInputs = skillTrigger.skillSearchInputs;
   for (const glm::vec3& p : skillTrigger.skillSearchInputs)
     skillInputs.push_back({p.x * static_cast<float>(direction), p.y, p.z});
@@ -143,7 +144,7 @@ host::Routine Player::CoPlaySkillPreview(Data& data, SkillTrigger skillTrigger) 
   {
     OnBeginSKill(data, *skillData);
     EndSkillScope relax(*this, data);
-    host::Routine perform = skill->CoPlaySkill(skillData, skillInputs, skillTrigger.boneType);
+    host::Routine perform = skill->CoPlaySkill(skillData, skillInputs, FacingLimb(skillTrigger.boneType));
     co_yield std::move(perform);
   }
   rig->SetLinePoints({});

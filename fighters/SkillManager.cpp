@@ -7,6 +7,7 @@
 #include "fighters/FighterSpacing.h"
 #include "fighters/GameRecords.h"
 #include "platform/log.h"
+#include "progression/master_data.h"
 #include "util/Ease.h"
 #include "util/ManualCoroutine.h"
 
@@ -142,6 +143,12 @@ class SkillManager::AbandonGuard {
   SkillManager* _manager;
   unsigned _performance;
 };
+
+std::shared_ptr<SkillData> SkillManager::GetSkill(const std::vector<glm::vec3>& skillInputs, BoneType boneType) {
+  std::shared_ptr<SkillData> chosen = _library.GetSkill(skillInputs, boneType);
+  if (chosen) chosen->skillMaster = progression::MasterData::FindSkill(chosen->animationName);
+  return chosen;
+}
 
 void SkillManager::RestAfterAbandon() {
   if (!_character->rig || !Rig().AnimatorObject()) return;

@@ -32,9 +32,9 @@ class SkillManager {
   void SetSkillNames(const std::vector<std::string>* skillNames) { _library.SetSkillNames(skillNames); }
   std::shared_ptr<SkillData> GetSkill(std::string_view skillName) const { return _library.GetSkill(skillName); }
   /// Recognition of a stroke drawn from `boneType` (+x forward, world units).
-  std::shared_ptr<SkillData> GetSkill(const std::vector<glm::vec3>& skillInputs, BoneType boneType) {
-    return _library.GetSkill(skillInputs, boneType);
-  }
+  /// Links the winning template to the first skill row of its key (none for
+  /// a skill without a row); the link stays set.
+  std::shared_ptr<SkillData> GetSkill(const std::vector<glm::vec3>& skillInputs, BoneType boneType);
   static host::HumanBone GetBone(BoneType boneType) { return SkillLibrary::GetBone(boneType); }
   const SkillLibrary& library() const { return _library; }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Registration of the stroke components ("PlayerSkillUi" and
-// "InputManager", library stroke_game) with a context's registry; the program and the tests call
-// it after creating the context.
+// Registration of the stroke components ("PlayerSkillUi", "InputManager" and
+// the tube "LineGenerator") with a context's registry; the program and the
+// tests call it after creating the context.
 #include "engine/core/component_registry.h"
 
 namespace drawfight {

@@ -50,7 +50,7 @@ class StrokeFighter {
 /// A recognised stroke: the winning template and its place in the library.
 struct Recognition {
   std::shared_ptr<SkillData> skill;  ///< none for an empty library
-  int templateNumber = 0;            ///< 1-based; 0 for none
+  int templateNumber = 0;            ///< number in the built-in template table (1–37); 0 for none
 };
 
 class StrokeSteps {

@@ -33,4 +33,16 @@ constexpr bool IsSingleLimb(BoneType type) {
          type == BoneType::LeftFoot || type == BoneType::RightFoot;
 }
 
+/// The other side's twin of a single hand or foot (LeftHand <-> RightHand,
+/// LeftFoot <-> RightFoot); every other value is its own twin.
+constexpr BoneType MirroredLimb(BoneType type) {
+  switch (type) {
+    case BoneType::LeftHand: return BoneType::RightHand;
+    case BoneType::RightHand: return BoneType::LeftHand;
+    case BoneType::LeftFoot: return BoneType::RightFoot;
+    case BoneType::RightFoot: return BoneType::LeftFoot;
+    default: return type;
+  }
+}
+
 }  // namespace drawfight

@@ -8,10 +8,18 @@
 
 #include "stroke/TubeMesh.h"
 
+namespace host {
+template <typename S>
+class FieldList;
+}
+
 namespace drawfight {
 
 /// Authored settings of a tube (defaults: a 2 × 2 square tube, rings 1 apart).
 struct LineGeneratorSettings {
+  /// The template fields, named as the members (LineGeneratorComponent.cpp).
+  static void Describe(host::FieldList<LineGeneratorSettings>& fields);
+
   /// Cross-section ring in its own frame (z along the tube), world units.
   std::vector<glm::vec3> tubeVertices{{-1.f, 1.f, 0.f}, {1.f, 1.f, 0.f}, {1.f, -1.f, 0.f}, {-1.f, -1.f, 0.f}};
   /// Triangles (index triples into the ring) that close each end.

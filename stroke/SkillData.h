@@ -7,15 +7,18 @@
 
 #include "stroke/BoneType.h"
 
-namespace drawfight {
+namespace progression {
+struct SkillMaster;  // the skill's master row (balance tables)
+}
 
-struct SkillMaster;  // the skill's master row (progression data)
+namespace drawfight {
 
 /// One stroke template.
 struct SkillData {
-  /// The master row of the skill; set by the fighter when recognition picks
-  /// this template, none until then and for skills without a row.
-  const SkillMaster* skillMaster = nullptr;
+  /// The master row of the skill; set by the fighter's skill manager when
+  /// recognition picks this template (and kept), none until then and for
+  /// skills without a row.
+  const progression::SkillMaster* skillMaster = nullptr;
   /// Limb class: LeftHand_RightHand or LeftFoot_RightFoot for the built-in set.
   BoneType boneType = BoneType::None;
   /// Skill key ("走る", …): selects the choreography.

@@ -64,8 +64,26 @@ std::shared_ptr<SkillData> SkillLibrary::GetSkill(const std::vector<glm::vec3>& 
 }
 
 int SkillLibrary::TemplateNumber(const SkillData* skill) const {
-  for (std::size_t i = 0; i < _skills.size(); ++i) {
-    if (_skills[i].get() == skill) return static_cast<int>(i) + 1;
+  if (!skill) return 0;
+  // The template's place among the library's templates of the same key
+  // (they are registered together and in table order).
+  std::size_t placeInSkill = 0;
+  bool found = false;
+  for (const auto& other : _skills) {
+    if (other.get() == skill) {
+      found = true;
+      break;
+    }
+    if (other->animationName == skill->animationName) ++placeInSkill;
+  }
+  if (!found) return 0;
+  int before = 0;  // templates of the table's earlier skills
+  for (const BuiltInSkill& builtIn : BuiltInSkills()) {
+    if (builtIn.key == skill->animationName) {
+      if (builtIn.templates.empty()) return 0;
+      return before + static_cast<int>(placeInSkill % builtIn.templates.size()) + 1;
+    }
+    before += static_cast<int>(builtIn.templates.size());
   }
   return 0;
 }

@@ -44,8 +44,10 @@ class SkillLibrary {
   /// The caller links the returned template's master row.
   std::shared_ptr<SkillData> GetSkill(const std::vector<glm::vec3>& skillInputs, BoneType boneType);
 
-  /// 1-based place of `skill` in the library (the template number for a
-  /// library of all ten skills); 0 when it is not in it.
+  /// The number of `skill` in the built-in template table (1–37), whatever
+  /// skills this library holds; 0 when it is not in the library or its key is
+  /// not a built-in skill. A library filled twice gives both copies the same
+  /// number.
   int TemplateNumber(const SkillData* skill) const;
 
   /// The humanoid bone of a single-limb bone type (Body → spine); LastBone

@@ -15,7 +15,7 @@ struct StrokeReleased {
   BoneType boneType = BoneType::None;  ///< bone type of the marker the stroke started on
   std::size_t points = 0;              ///< points of the recognised stroke (skillSearchInputs)
   std::string key;                     ///< recognised skill key; empty when nothing was recognised
-  int templateNumber = 0;              ///< 1-based place of the winning template in the library; 0 for none
+  int templateNumber = 0;              ///< the winning template's number in the built-in table (1–37); 0 for none
   float score = 0.f;                   ///< the winning template's score
 
   /// The event's fields: {"bone", "points", "key", "template", "score"}.

@@ -34,7 +34,13 @@ class SceneObjectExtension {
   static std::vector<T*> Gets(const Object& o, bool includeInactive = false) {
     return o.GetComponentsInChildren<T>(includeInactive);
   }
-  /// Visits the active components of kind T on the object and below, with their index.
+  /// Visits the active components of kind T on the object and below, depth first.
+  template <typename T>
+  static void ForEach(const Object& o, const std::function<void(T&)>& action) {
+    if (!action) return;
+    for (T* t : o.GetComponentsInChildren<T>(false)) action(*t);
+  }
+  /// The same, with each one's index in that order.
   template <typename T>
   static void ForEach(const Object& o, const std::function<void(T&, int)>& action) {
     if (!action) return;
@@ -94,10 +100,16 @@ class SceneObjectExtension {
   static void SetLocalPositionY(Object& o, float y) { ModifyLocal(o, [&](glm::vec3& p) { p.y = y; }); }
   static void SetLocalPositionZ(Object& o, float z) { ModifyLocal(o, [&](glm::vec3& p) { p.z = z; }); }
   static void SetLocalPositionXY(Object& o, float x, float y) { ModifyLocal(o, [&](glm::vec3& p) { p.x = x; p.y = y; }); }
+  static void SetLocalPositionXY(Object& o, const glm::vec3& v) { SetLocalPositionXY(o, v.x, v.y); }
+  static void SetLocalPositionXZ(Object& o, float x, float z) { ModifyLocal(o, [&](glm::vec3& p) { p.x = x; p.z = z; }); }
+  static void SetLocalPositionXZ(Object& o, const glm::vec3& v) { SetLocalPositionXZ(o, v.x, v.z); }
+  static void SetLocalPositionYZ(Object& o, float y, float z) { ModifyLocal(o, [&](glm::vec3& p) { p.y = y; p.z = z; }); }
+  static void SetLocalPositionYZ(Object& o, const glm::vec3& v) { SetLocalPositionYZ(o, v.y, v.z); }
   static void AddLocalPosition(Object& o, const glm::vec3& v) { o.SetLocalPosition(o.LocalPosition() + v); }
   static void AddLocalPositionX(Object& o, float x) { AddLocalPosition(o, {x, 0, 0}); }
   static void AddLocalPositionY(Object& o, float y) { AddLocalPosition(o, {0, y, 0}); }
   static void AddLocalPositionZ(Object& o, float z) { AddLocalPosition(o, {0, 0, z}); }
+  static void AddLocalPositionXY(Object& o, float x, float y) { AddLocalPosition(o, {x, y, 0}); }
 
   // ---- local scale ----
   static glm::vec3 GetLocalScale(const Object& o) { return o.LocalScale(); }

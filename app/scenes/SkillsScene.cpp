@@ -176,6 +176,10 @@ class SkillStage : public host::Component {
     enemy.hp = enemy.maxHp = 1000.f;
     player.TurnTowards(playerX < enemyX ? 1 : -1, true, 1.f);
     enemy.TurnTowards(playerX < enemyX ? -1 : 1, true, 1.f);
+    // Made after this frame's physics step: shown in their stance now, not
+    // in the models' T-pose until the next step.
+    player.rig->PoseNow();
+    enemy.rig->PoseNow();
     if (_label) _label->text = show.trigger;
     _performer = byEnemy ? static_cast<Character*>(&enemy) : static_cast<Character*>(&player);
     const float centreX = 0.5f * (playerX + enemyX);

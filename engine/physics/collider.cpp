@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "platform/log.h"
 #include "engine/physics/physics_scene.h"
@@ -81,6 +82,18 @@ ColliderDef CapsuleCollider::Shape() const {
   def.height = std::max(height, 2.f * radius);
   def.axis = direction == 0 ? Axis::X : direction == 2 ? Axis::Z : Axis::Y;
   return def;
+}
+
+void MeshCollider::SetMesh(std::vector<glm::vec3> newPoints, std::vector<int> newIndices) {
+  points = std::move(newPoints);
+  indices = std::move(newIndices);
+  if (!IsActiveAndEnabled()) return;  // made from the new mesh when it is switched on
+  if (Rigidbody* body = AttachedRigidbody()) body->MarkShapeDirty();
+  else if (HostContext* context = HostContext::TryCurrent()) {
+    PhysicsScene& scene = PhysicsScene::Of(*context);
+    scene.RemoveCollider(*this);
+    scene.Add(*this);
+  }
 }
 
 ColliderDef MeshCollider::Shape() const {

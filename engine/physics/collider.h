@@ -95,6 +95,9 @@ class MeshCollider : public Collider {
   bool convex = true;
   std::vector<glm::vec3> points;
   std::vector<int> indices;  ///< triangles (non-convex meshes), 3 per triangle
+  /// Replaces the mesh now (a mesh rebuilt at run time); the collider in the
+  /// world is made again from it.
+  void SetMesh(std::vector<glm::vec3> newPoints, std::vector<int> newIndices);
   ColliderDef Shape() const override;
 };
 

@@ -4,6 +4,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "fight_fixture.h"
 #include "platform/log.h"
@@ -140,6 +142,57 @@ TEST_P(Facing, EachFacesTheOther) {
 INSTANTIATE_TEST_SUITE_P(Places, Facing,
                          ::testing::Values(FacingCase{-2.f, 2.f, 1, -1}, FacingCase{3.f, -1.f, -1, 1},
                                            FacingCase{1.f, 1.f, -1, 1}));
+
+// Every clip is written for a fighter facing +x and strikes with its right
+// side, the side towards the camera (+z). A fighter facing -x has to look like
+// that fighter in a mirror standing across the fight (x reflected, z kept);
+// turned round without mirroring it would strike with its far-side limbs.
+TEST(Facing, AFighterFacingMinusXIsTheMirrorImageOfOneFacingPlusX) {
+  using host::HumanBone;
+  const std::vector<std::pair<HumanBone, HumanBone>> twins{{HumanBone::LeftHand, HumanBone::RightHand},
+                                                          {HumanBone::RightHand, HumanBone::LeftHand},
+                                                          {HumanBone::LeftFoot, HumanBone::RightFoot},
+                                                          {HumanBone::RightFoot, HumanBone::LeftFoot},
+                                                          {HumanBone::Head, HumanBone::Head}};
+  for (const char* state : {"ジャンプハイキック", "ためパンチ", "旋風脚", "Idle"}) {
+    SCOPED_TRACE(state);
+    FightFixture f(-2.f, 2.f);
+    f.player->UpdateDirection(f.data, 1.f);
+    f.enemy->UpdateDirection(f.data, 1.f);
+    ASSERT_EQ(-1, f.enemy->direction);
+    for (TestRig* rig : {&f.PlayerRig(), &f.EnemyRig()}) {
+      rig->Animator()->Play(state, 0, 0.45f);
+      rig->Animate(0.f);
+    }
+    const glm::vec3 playerBody = f.PlayerRig().BodyPosition();
+    const glm::vec3 enemyBody = f.EnemyRig().BodyPosition();
+    for (const auto& [bone, twin] : twins) {
+      const glm::vec3 p = f.PlayerRig().BoneTarget(bone)->Position() - playerBody;
+      const glm::vec3 e = f.EnemyRig().BoneTarget(twin)->Position() - enemyBody;
+      EXPECT_NEAR(-p.x, e.x, 1e-3f) << static_cast<int>(bone);
+      EXPECT_NEAR(p.y, e.y, 1e-3f) << static_cast<int>(bone);
+      EXPECT_NEAR(p.z, e.z, 1e-3f) << static_cast<int>(bone) << ": on the other side of the body";
+    }
+  }
+}
+
+// The enemy's demonstration stroke starts at the limb that strikes: a
+// trigger written for the right foot starts, facing -x, at the left foot.
+TEST(Facing, ATriggersLimbIsItsTwinWhileFacingMinusX) {
+  FightFixture f(-2.f, 2.f);
+  const std::vector<std::pair<BoneType, BoneType>> cases{{BoneType::RightFoot, BoneType::LeftFoot},
+                                                         {BoneType::LeftHand, BoneType::RightHand},
+                                                         {BoneType::Body, BoneType::Body}};
+  for (const auto& [limb, mirrored] : cases) {
+    EXPECT_EQ(limb, f.player->FacingLimb(limb));
+    EXPECT_EQ(mirrored, f.enemy->FacingLimb(limb));
+  }
+  f.player->SetDirection(-1);
+  EXPECT_TRUE(f.PlayerRig().Animator()->mirror);
+  EXPECT_EQ(BoneType::LeftFoot, f.player->FacingLimb(BoneType::RightFoot));
+  f.player->SetDirection(1);
+  EXPECT_FALSE(f.PlayerRig().Animator()->mirror);
+}
 
 TEST(Facing, BelowARatioOfOneThePlayerTurnsGradually) {
   FightFixture f(3.f, -1.f);  // the enemy is behind the player
@@ -320,6 +373,42 @@ TEST(EnemyRows, AReloadOfTheTablesIsReadByKeyNeverThroughTheFreedRows) {
   f.enemy->skillTriggerTime = 0.f;
   EXPECT_FALSE(f.enemy->GetSkill(f.data).has_value());
   progression::MasterData::Load("Default", {});
+}
+
+// Recognition links the winning template to its skill row; the enemy-only
+// double punch has none, and a later stroke keeps the earlier link.
+TEST(Recognition, LinksTheWinningTemplateToItsSkillRow) {
+  FightFixture f;
+  SkillManager& library = *f.enemy->skill;  // an enemy holds all ten skills
+  auto grid = [](const std::vector<std::pair<int, int>>& points) {
+    std::vector<glm::vec3> out;
+    for (const auto& [x, y] : points) out.emplace_back(0.5f * x, 0.5f * y, 0.f);
+    return out;
+  };
+  struct Case {
+    std::vector<glm::vec3> stroke;
+    BoneType marker;
+    const char* key;
+    bool hasRow;
+  };
+  const std::vector<Case> cases{
+      {grid({{1, 0}, {2, 0}, {3, 0}, {4, 0}}), BoneType::RightFoot, "走る", true},
+      {grid({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {4, 0}, {3, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}),
+       BoneType::LeftHand, "ダブルパンチ", false},
+  };
+  std::vector<std::shared_ptr<SkillData>> chosen;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::shared_ptr<SkillData> skill = library.GetSkill(c.stroke, c.marker);
+    ASSERT_NE(nullptr, skill);
+    EXPECT_EQ(c.key, skill->animationName);
+    EXPECT_EQ(c.hasRow ? progression::MasterData::FindSkill(c.key) : nullptr, skill->skillMaster);
+    chosen.push_back(skill);
+  }
+  ASSERT_NE(nullptr, chosen[0]->skillMaster);
+  EXPECT_EQ("走る", chosen[0]->skillMaster->skillName);
+  // Templates that never won stay unlinked.
+  EXPECT_EQ(nullptr, library.GetSkill("アッパー")->skillMaster);
 }
 
 }  // namespace

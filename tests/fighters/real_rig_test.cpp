@@ -81,7 +81,7 @@ TEST_P(RealSkill, LandsOnTheEnemysPuppet) {
 const RealSkillCase kSkills[] = {
     {"ChargePunch", 1.25f},     {"ContinuousPunch", 2.5f}, {"JumpHighKick", 0.75f},
     {"ReverseRollingKick", 2.f}, {"Upper", 0.5f},          {"JumpGroundPunch", 1.75f},
-    {"JumpRollingKick", 1.25f}, {"BackJump", 0.5f},
+    {"JumpRollingKick", 1.25f}, {"BackJump", 0.4f},
 };
 
 INSTANTIATE_TEST_SUITE_P(PlayerSkills, RealSkill, ::testing::ValuesIn(kSkills),

@@ -22,13 +22,6 @@ Points FromGrid(const std::vector<std::pair<int, int>>& grid) {
   return points;
 }
 
-int TemplateNumber(const SkillLibrary& library, const SkillData* chosen) {
-  for (std::size_t i = 0; i < library.skills().size(); ++i) {
-    if (library.skills()[i].get() == chosen) return static_cast<int>(i) + 1;
-  }
-  return 0;
-}
-
 TEST(BuiltInSkills, ThirtySevenTemplatesInTableOrder) {
   SkillLibrary library;
   library.SetSkillNames(nullptr);
@@ -145,7 +138,7 @@ struct RecognitionCase {
   BoneType marker;
   const std::vector<std::string>* owned;  // nullptr = all ten
   const char* expectedKey;
-  int expectedTemplate;  // 1-based in the library as filled
+  int expectedTemplate;  // number in the built-in table, whatever the library holds
   float expectedScore;
 };
 
@@ -158,12 +151,12 @@ TEST(SkillLibraryRecognition, EdgeCases) {
   const std::vector<RecognitionCase> cases = {
       {"2-unit forward line from a foot", forward2, BoneType::RightFoot, nullptr, "走る", 4, 0.f},
       // Template 17 (forward then up) is the best hand fit: 5 × (√2 + √8 + √18) + 5 × 1.
-      {"same line from a hand skips the foot templates", forward2, BoneType::LeftHand, &starting, "ためパンチ", 16,
+      {"same line from a hand skips the foot templates", forward2, BoneType::LeftHand, &starting, "ためパンチ", 17,
        5.f * (std::sqrt(2.f) + std::sqrt(8.f) + std::sqrt(18.f)) + 5.f},
       {"a Body stroke fits nothing: the first template wins", forward2, BoneType::Body, &runOnly, "走る", 1, maxFloat},
       {"a tap is the start point alone", {}, BoneType::LeftFoot, &runOnly, "走る", 1, 5.f},
       {"backward line matches template 28", FromGrid({{0, 0}, {-1, 0}, {-2, 0}, {-3, 0}}), BoneType::LeftFoot,
-       &backOnly, "バックジャンプ", 2, 4.f},
+       &backOnly, "バックジャンプ", 28, 4.f},
       {"consecutive duplicates collapse", FromGrid({{0, 0}, {0, 0}, {1, 0}, {1, 0}, {2, 0}}), BoneType::RightFoot,
        &runOnly, "走る", 2, 0.f},
       {"snapping: 0.24 stays, 0.26 moves", {{0.24f, 0, 0}, {0.26f, 0, 0}}, BoneType::RightFoot, &runOnly, "走る", 1,
@@ -181,7 +174,7 @@ TEST(SkillLibraryRecognition, EdgeCases) {
     const std::shared_ptr<SkillData> chosen = library.GetSkill(c.stroke, c.marker);
     ASSERT_NE(nullptr, chosen);
     EXPECT_EQ(c.expectedKey, chosen->animationName);
-    EXPECT_EQ(c.expectedTemplate, TemplateNumber(library, chosen.get()));
+    EXPECT_EQ(c.expectedTemplate, library.TemplateNumber(chosen.get()));
     EXPECT_NEAR(c.expectedScore, chosen->score, 1e-3f);
   }
 }
@@ -261,6 +254,24 @@ TEST(SkillLibrary, BoneOfEachBoneType) {
       {BoneType::All, host::HumanBone::LastBone},        {BoneType::LeftHand_RightHand, host::HumanBone::LastBone},
   };
   for (const auto& [type, bone] : cases) EXPECT_EQ(bone, SkillLibrary::GetBone(type)) << BoneTypeName(type);
+}
+
+// The trace and the stroke scene report the table's number, not the place in
+// a library that holds only some skills (or holds them twice).
+TEST(SkillLibraryTemplateNumber, IsTheTableNumberWhateverTheLibraryHolds) {
+  const std::vector<std::string> owned{"ためパンチ", "バックジャンプ"};
+  SkillLibrary library;
+  library.SetSkillNames(&owned);
+  library.SetSkillNames(&owned);  // a second fill doubles the templates
+  const auto& t = library.skills();
+  ASSERT_EQ(12u, t.size());
+  const std::vector<int> expected{16, 17, 27, 28, 29, 30, 16, 17, 27, 28, 29, 30};
+  for (std::size_t i = 0; i < t.size(); ++i) EXPECT_EQ(expected[i], library.TemplateNumber(t[i].get())) << i;
+
+  SkillLibrary other;
+  other.SetSkillNames(nullptr);
+  EXPECT_EQ(0, library.TemplateNumber(other.skills()[0].get()));  // not in this library
+  EXPECT_EQ(0, library.TemplateNumber(nullptr));
 }
 
 }  // namespace

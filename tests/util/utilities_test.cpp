@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/log.h"
 #include "tests/support/SteppingFixture.h"
 #include "util/ArrayExtension.h"
@@ -48,6 +52,64 @@ TEST_F(SceneUtilTest, PartialSettersKeepTheOtherComponents) {
   EXPECT_NEAR(e.z, 20, 1e-3);
   SceneObjectExtension::SetLocalScaleXY(o, 2);
   EXPECT_EQ(o.LocalScale(), glm::vec3(2, 2, 1));
+}
+
+// The local two-axis setters and adders change only the components they
+// name, relative to the parent (which is moved, turned and scaled here so a
+// world-space slip shows).
+TEST_F(SceneUtilTest, LocalTwoAxisSettersKeepTheThirdComponent) {
+  struct Case {
+    const char* name;
+    void (*apply)(host::SceneObject&);
+    glm::vec3 expected;
+  };
+  const Case cases[] = {
+      {"SetLocalPositionXZ", [](host::SceneObject& o) { SceneObjectExtension::SetLocalPositionXZ(o, 7, 9); }, {7, 2, 9}},
+      {"SetLocalPositionXZ from a vector",
+       [](host::SceneObject& o) { SceneObjectExtension::SetLocalPositionXZ(o, glm::vec3(7, 8, 9)); }, {7, 2, 9}},
+      {"SetLocalPositionYZ", [](host::SceneObject& o) { SceneObjectExtension::SetLocalPositionYZ(o, 8, 9); }, {1, 8, 9}},
+      {"SetLocalPositionYZ from a vector",
+       [](host::SceneObject& o) { SceneObjectExtension::SetLocalPositionYZ(o, glm::vec3(7, 8, 9)); }, {1, 8, 9}},
+      {"SetLocalPositionXY from a vector",
+       [](host::SceneObject& o) { SceneObjectExtension::SetLocalPositionXY(o, glm::vec3(7, 8, 9)); }, {7, 8, 3}},
+      {"AddLocalPositionXY", [](host::SceneObject& o) { SceneObjectExtension::AddLocalPositionXY(o, 0.5f, -1); },
+       {1.5f, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::SceneObject& parent = Scene().CreateObject("P");
+    parent.SetLocalPosition({10, 20, 30});
+    parent.SetLocalRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));
+    parent.SetLocalScale(glm::vec3(2));
+    host::SceneObject& o = parent.CreateChild("O");
+    o.SetLocalPosition({1, 2, 3});
+    c.apply(o);
+    EXPECT_EQ(o.LocalPosition(), c.expected);
+  }
+}
+
+// ForEach without an index visits the same active components, in the same
+// depth-first order, as the indexed form.
+TEST_F(SceneUtilTest, ForEachVisitsActiveComponentsDepthFirst) {
+  struct Marker : host::Component {};
+  host::SceneObject& root = Scene().CreateObject("Root");
+  host::SceneObject& a = root.CreateChild("A");
+  host::SceneObject& hidden = root.CreateChild("Hidden");
+  host::SceneObject& b = a.CreateChild("B");
+  root.AddComponent<Marker>();
+  b.AddComponent<Marker>();
+  hidden.AddComponent<Marker>();
+  a.AddComponent<Marker>();
+  hidden.SetActive(false);
+
+  std::vector<std::string> plain, indexed;
+  SceneObjectExtension::ForEach<Marker>(root, [&](Marker& m) { plain.push_back(m.Object().Name()); });
+  SceneObjectExtension::ForEach<Marker>(root, [&](Marker& m, int i) {
+    indexed.push_back(m.Object().Name() + std::to_string(i));
+  });
+  EXPECT_EQ(plain, (std::vector<std::string>{"Root", "A", "B"}));
+  EXPECT_EQ(indexed, (std::vector<std::string>{"Root0", "A1", "B2"}));
+  SceneObjectExtension::ForEach<Marker>(root, std::function<void(Marker&)>());  // no action: nothing happens
 }
 
 TEST_F(SceneUtilTest, FindLogsTheMissingPath) {
