@@ -81,7 +81,11 @@ void CholeskySolve(std::vector<double>& a, std::vector<double>& b, int n) {
 
 void DirectJointSolver::convertJoints(btTypedConstraint** constraints, int numConstraints,
                                        const btContactSolverInfo& infoGlobal) {
-  btSequentialImpulseConstraintSolver::convertJoints(constraints, numConstraints, infoGlobal);
+  {
+    BT_PROFILE("joint rows");
+    btSequentialImpulseConstraintSolver::convertJoints(constraints, numConstraints, infoGlobal);
+  }
+  BT_PROFILE("direct joint solve");
   btConstraintArray& pool = m_tmpSolverNonContactConstraintPool;
   const int rowCount = pool.size();
   if (rowCount == 0) return;

@@ -57,6 +57,7 @@ void UseColliderMaterials() { gContactAddedCallback = CombineMaterials; }
 }  // namespace bullet
 
 void PhysicsWorld::Impl::ScanContacts() {
+  BT_PROFILE("contact scan");
   ++stepCount;
   int n = dispatcher.getNumManifolds();
   for (int m = 0; m < n; ++m) {
