@@ -19,6 +19,10 @@
 
 namespace host {
 
+namespace bullet {
+class StockWorld;
+}
+
 /// Number of collision layers; a layer is 0..kPhysicsLayerCount-1.
 constexpr int kPhysicsLayerCount = 32;
 /// Layer mask with every layer set.
@@ -356,6 +360,9 @@ class PhysicsWorld {
   struct Impl;
 
  private:
+  /// The benchmarks' copy of a world on the engine's own joints reads the
+  /// bodies and joints from here.
+  friend class bullet::StockWorld;
   std::unique_ptr<Impl> impl_;
 };
 

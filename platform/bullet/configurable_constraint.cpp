@@ -160,6 +160,7 @@ void ConfigurableConstraint::AddDriveRows(const btTransform& jointB, const btQua
 }
 
 void ConfigurableConstraint::getInfo1(btConstraintInfo1* info) {
+  BT_PROFILE("joint rows");
   rowCount_ = 0;
   // Between two bodies that nothing moves (a kinematic puppet hips held on
   // the world) there is nothing to solve, and a row would divide by zero.

@@ -48,6 +48,9 @@ class ConfigurableConstraint : public btTypedConstraint {
   /// World anchor points on A and B (as of the bodies' current poses).
   btVector3 AnchorA() const;
   btVector3 AnchorB() const;
+  /// The joint frame in A's and B's centre-of-mass frames.
+  const btTransform& FrameA() const { return frameA_; }
+  const btTransform& FrameB() const { return frameB_; }
 
  private:
   struct Row {

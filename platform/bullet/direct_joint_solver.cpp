@@ -1,5 +1,6 @@
 #include "platform/bullet/direct_joint_solver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/bullet/configurable_constraint.h"
@@ -38,10 +39,22 @@ btScalar Measure(const btSolverConstraint& row, bool isA, const btVector3& linea
 /// In-place Cholesky solve of the n×n symmetric positive definite `a` (row
 /// major) with right-hand side `b`. A pivot that vanishes (a redundant row,
 /// e.g. a locked axis that is also driven) gets no impulse.
-void CholeskySolve(std::vector<double>& a, std::vector<double>& b, int n) {
+///
+/// A puppet's rows touch only the rows of the joints on the same bones, so
+/// most of `a` is zero. Row i's factor is zero left of the row's first
+/// non-zero entry `first[i]` (the factor never fills in outside that
+/// envelope), so the sums skip those terms: they are exact zeros, and the
+/// result is the same, bit for bit, as summing them.
+void CholeskySolve(std::vector<double>& a, std::vector<double>& b, std::vector<int>& first, int n) {
+  first.resize(n);
+  for (int i = 0; i < n; ++i) {
+    int f = 0;
+    while (f < i && a[i * n + f] == 0) ++f;
+    first[i] = f;
+  }
   for (int j = 0; j < n; ++j) {
     double d = a[j * n + j];
-    for (int k = 0; k < j; ++k) d -= a[j * n + k] * a[j * n + k];
+    for (int k = first[j]; k < j; ++k) d -= a[j * n + k] * a[j * n + k];
     const double scale = std::fabs(a[j * n + j]) + 1e-30;
     if (!(d > 1e-9 * scale)) {
       // Redundant: drop the row from the system.
@@ -52,8 +65,9 @@ void CholeskySolve(std::vector<double>& a, std::vector<double>& b, int n) {
     d = std::sqrt(d);
     a[j * n + j] = d;
     for (int i = j + 1; i < n; ++i) {
+      if (first[i] > j) continue;  // outside the envelope: stays zero
       double s = a[i * n + j];
-      for (int k = 0; k < j; ++k) s -= a[i * n + k] * a[j * n + k];
+      for (int k = std::max(first[i], first[j]); k < j; ++k) s -= a[i * n + k] * a[j * n + k];
       a[i * n + j] = s / d;
     }
   }
@@ -63,7 +77,7 @@ void CholeskySolve(std::vector<double>& a, std::vector<double>& b, int n) {
       continue;
     }
     double s = b[i];
-    for (int k = 0; k < i; ++k) s -= a[i * n + k] * b[k];
+    for (int k = first[i]; k < i; ++k) s -= a[i * n + k] * b[k];
     b[i] = s / a[i * n + i];
   }
   for (int i = n - 1; i >= 0; --i) {  // Lᵀ x = y
@@ -72,7 +86,8 @@ void CholeskySolve(std::vector<double>& a, std::vector<double>& b, int n) {
       continue;
     }
     double s = b[i];
-    for (int k = i + 1; k < n; ++k) s -= a[k * n + i] * b[k];
+    for (int k = i + 1; k < n; ++k)
+      if (first[k] <= i) s -= a[k * n + i] * b[k];
     b[i] = s / a[i * n + i];
   }
 }
@@ -81,7 +96,11 @@ void CholeskySolve(std::vector<double>& a, std::vector<double>& b, int n) {
 
 void DirectJointSolver::convertJoints(btTypedConstraint** constraints, int numConstraints,
                                        const btContactSolverInfo& infoGlobal) {
-  btSequentialImpulseConstraintSolver::convertJoints(constraints, numConstraints, infoGlobal);
+  {
+    BT_PROFILE("joint rows");
+    btSequentialImpulseConstraintSolver::convertJoints(constraints, numConstraints, infoGlobal);
+  }
+  BT_PROFILE("direct joint solve");
   btConstraintArray& pool = m_tmpSolverNonContactConstraintPool;
   const int rowCount = pool.size();
   if (rowCount == 0) return;
@@ -167,7 +186,7 @@ void DirectJointSolver::SolveGroup(const std::vector<int>& rows) {
       rhs_[a] = r;
       for (int b = 0; b < m; ++b) work_[a * m + b] = matrix_[i * n + free_[b]];
     }
-    CholeskySolve(work_, rhs_, m);
+    CholeskySolve(work_, rhs_, first_, m);
     bool clamped = false;
     for (int a = 0; a < m; ++a) {
       const int i = free_[a];

@@ -30,7 +30,7 @@ class DirectJointSolver : public btSequentialImpulseConstraintSolver {
   // Scratch space kept between steps so that a step allocates nothing.
   static constexpr int kBoundRounds = 4;
   std::vector<double> matrix_, vector_, work_, rhs_, impulse_;
-  std::vector<int> free_;
+  std::vector<int> free_, first_;
   std::vector<char> atBound_;
   std::vector<std::vector<int>> rowsOfBody_;
   std::vector<int> group_, stack_;

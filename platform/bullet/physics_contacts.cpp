@@ -57,6 +57,7 @@ void UseColliderMaterials() { gContactAddedCallback = CombineMaterials; }
 }  // namespace bullet
 
 void PhysicsWorld::Impl::ScanContacts() {
+  BT_PROFILE("contact scan");
   ++stepCount;
   int n = dispatcher.getNumManifolds();
   for (int m = 0; m < n; ++m) {
@@ -102,6 +103,10 @@ void PhysicsWorld::Impl::ScanContacts() {
     ContactEvent e = MakeEvent(s, known ? (s.trigger ? ContactKind::TriggerStay : ContactKind::CollisionStay)
                                         : (s.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter));
     e.relativeVelocity = ToGlm(a.body->getLinearVelocity() - b.body->getLinearVelocity());
+    if (!s.trigger && !sparePoints.empty()) {
+      e.points = std::move(sparePoints.back());
+      sparePoints.pop_back();
+    }
     if (!s.trigger) {
       for (int p = 0; p < points; ++p) {
         const btManifoldPoint& cp = manifold->getContactPoint(p);
@@ -130,6 +135,15 @@ void PhysicsWorld::Impl::ScanContacts() {
                                                                 : ContactKind::CollisionExit));
     it = pairs.erase(it);
   }
+}
+
+void PhysicsWorld::Impl::ClearContacts() {
+  for (ContactEvent& e : contacts)
+    if (e.points.capacity() > 0) {
+      e.points.clear();
+      sparePoints.push_back(std::move(e.points));
+    }
+  contacts.clear();
 }
 
 bool PhysicsWorld::Impl::BoundsTouch(BodyId a, BodyId b) const {

@@ -79,7 +79,7 @@ void PhysicsWorld::Step(float seconds) {
     return;
   }
   if (!(seconds > 0.f) || !std::isfinite(seconds)) return;
-  w.contacts.clear();
+  w.ClearContacts();
   w.breaks.clear();
   w.world.stepSimulation(seconds, 0, seconds);
   w.AfterStep(seconds);

@@ -83,6 +83,9 @@ struct PhysicsWorld::Impl {
   std::vector<std::function<void()>> deferred;
   std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>, PairState> pairs;
   std::vector<ContactEvent> contacts;
+  /// The last step's point lists, emptied, for the next step's events: a
+  /// step of standing contacts allocates nothing.
+  std::vector<std::vector<ContactPoint>> sparePoints;
   std::vector<JointBreakEvent> breaks;
   ContactListener contactListener;
   JointBreakListener breakListener;
@@ -124,6 +127,8 @@ struct PhysicsWorld::Impl {
 
   // --- physics_contacts.cpp
   void ScanContacts();
+  /// Empties the last step's events, keeping their point lists' storage.
+  void ClearContacts();
   /// Whether the two bodies' bounds, grown by the exit distance, overlap.
   bool BoundsTouch(BodyId a, BodyId b) const;
   static ContactEvent MakeEvent(const PairState& s, ContactKind kind);
