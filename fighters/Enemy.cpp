@@ -148,11 +148,18 @@ host::Routine Enemy::CoPlaySkill(Data& data, SkillTrigger skillTrigger, bool upd
   float reach = 0.f;  // the stroke's farthest point along the fighting line
   for (const glm::vec3& p : skillTrigger.skillSearchInputs)
     if (std::fabs(p.x) > std::fabs(reach)) reach = p.x * static_cast<float>(direction);
-  const float share = rig ? StageEdge::LandingShare(*rig, reach) : 1.f;
-  if (share <= 0.f) {
+  std::optional<float> blockerX;  // the player's body stops the move where it stands
+  if (const Player* p = data.level.player.Get(); p && !p->killed && p->rig && p->rig->AnimatorObject() &&
+                                                  std::fabs(p->rig->BodyPosition().y - rig->BodyPosition().y) <
+                                                      kStandingHeight)
+    blockerX = p->rig->BodyPosition().x;
+  float share = rig ? StageEdge::LandingShare(*rig, reach, blockerX) : 1.f;
+  if (share <= 0.f && ++_holds <= StageEdge::kMostHolds) {
     RestartIdlePause();
     co_return;
   }
+  if (share <= 0.f) share = 1.f;
+  _holds = 0;
 
   coDamageMotion.reset();
   coDamageMaterial.reset();

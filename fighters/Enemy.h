@@ -68,6 +68,7 @@ class Enemy : public Character {
 
  private:
   void RestartIdlePause();
+  int _holds = 0;  ///< turns in a row without a move that lands on the stage
   /// Chooses the trigger row for the current counters (keeps its key).
   void ChooseAttackRow(const progression::EnemyLevelMaster& enemyLevel);
 };

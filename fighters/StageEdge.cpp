@@ -21,21 +21,30 @@ bool GroundBelow(const FighterRig& rig, const glm::vec3& at) {
 }
 
 // Ground all along the spot a move ending at `end` (moving along `sign`)
-// lands on: the capsule behind the end and the slide beyond it.
-bool SolidLanding(const FighterRig& rig, const glm::vec3& end, float sign) {
-  for (float d = -StageEdge::kBackRoom; d <= StageEdge::kSlideRoom + 1e-4f; d += kProbeSpacing)
-    if (!GroundBelow(rig, end + glm::vec3(sign * d, 0.f, 0.f))) return false;
+// lands on: the capsule behind the end and the slide beyond it, as far as
+// the blocker's body.
+bool SolidLanding(const FighterRig& rig, const glm::vec3& end, float sign, std::optional<float> blockerX) {
+  for (float d = -StageEdge::kBackRoom; d <= StageEdge::kSlideRoom + 1e-4f; d += kProbeSpacing) {
+    const glm::vec3 at = end + glm::vec3(sign * d, 0.f, 0.f);
+    if (blockerX && sign * (at.x - *blockerX) > 0.f) break;
+    if (!GroundBelow(rig, at)) return false;
+  }
   return true;
 }
 
 }  // namespace
 
-float StageEdge::LandingShare(const FighterRig& rig, float reach) {
+float StageEdge::LandingShare(const FighterRig& rig, float reach, std::optional<float> blockerX) {
   const glm::vec3 body = rig.BodyPosition();
   if (!std::isfinite(reach) || !GroundBelow(rig, body)) return 1.f;
   const float sign = reach < 0.f ? -1.f : 1.f;
-  for (float share = 1.f; share >= kShortest - 1e-4f; share -= kShareStep)
-    if (SolidLanding(rig, body + glm::vec3(reach * share, 0.f, 0.f), sign)) return share;
+  // A blocker behind the body, or none, blocks nothing ahead.
+  if (blockerX && sign * (*blockerX - body.x) <= 0.f) blockerX.reset();
+  for (float share = 1.f; share >= kShortest - 1e-4f; share -= kShareStep) {
+    glm::vec3 end = body + glm::vec3(reach * share, 0.f, 0.f);
+    if (blockerX && sign * (end.x - *blockerX) > 0.f) end.x = *blockerX;
+    if (SolidLanding(rig, end, sign, blockerX)) return share;
+  }
   return 0.f;
 }
 

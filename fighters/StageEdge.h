@@ -9,6 +9,8 @@
 // ground, with room for the slide after it. A move that crosses a gap and
 // lands beyond it is kept whole; one that finds no landing at all is not
 // made. Knock-backs are not touched: a hit may still throw a fighter off.
+#include <optional>
+
 #include "fighters/FighterRig.h"
 
 namespace drawfight {
@@ -24,10 +26,17 @@ class StageEdge {
   /// Shortest share of a move that is still worth making.
   static constexpr float kShortest = 0.2f;
 
+  /// Turns in a row an opponent holds its ground before it makes the move
+  /// whole after all: a fight where neither side can reach the other (the
+  /// player across a gap) must still go on.
+  static constexpr int kMostHolds = 3;
+
   /// The share (kShortest to 1) of a move of `reach` world units along x
-  /// from the body that lands on ground, or 0 when no share does. A body
-  /// that stands on no ground now (in the air, falling) is left alone: 1.
-  static float LandingShare(const FighterRig& rig, float reach);
+  /// from the body that lands on ground, or 0 when no share does. Ground is
+  /// needed only up to `blockerX` when given (the opponent's body, which
+  /// stops the move and its slide). A body that stands on no ground now (in
+  /// the air, falling) is left alone: 1.
+  static float LandingShare(const FighterRig& rig, float reach, std::optional<float> blockerX = std::nullopt);
 };
 
 }  // namespace drawfight

@@ -10,6 +10,7 @@
 
 #include "tests/fighters/RealRigLevel.h"
 #include "fighters/SkillCharacterUtil.h"
+#include "fighters/StageEdge.h"
 #include "stroke/SkillData.h"
 
 namespace drawfight::testing {
@@ -289,6 +290,27 @@ TEST_P(OwnMoveAtTheBrink, AnOpponentsOwnMoveLandsOnTheStage) {
   std::cout << "[ measure ] " << GetParam() << " towards the brink: farthest " << farthest << "\n";
   EXPECT_LT(farthest, 12.f) << "the move carried the body past the end of the floor";
   EXPECT_NEAR(level.enemy->rig->BodyPosition().y, 0.f, 0.2f) << "the body is not standing on the floor";
+}
+
+// At the very brink no share of a run lands: the opponent holds its ground
+// a few turns, then runs after all, so a fight neither side can reach goes on.
+TEST(OwnMoveAtTheBrinkHolds, AFewTurnsThenTheMoveIsMade) {
+  RealRigLevel level("Player_Garro", -9.f, 11.3f);
+  ASSERT_TRUE(level.enemy->rig);
+  level.Frames(10);
+  auto trigger = RealRigLevel::LoadTrigger("Run");
+  ASSERT_TRUE(trigger);
+  for (int turn = 1; turn <= StageEdge::kMostHolds + 1; ++turn) {
+    level.enemy->TurnTowards(1, true, 1.f);  // away from the player, who it turns to between turns
+    const float before = level.enemy->rig->BodyPosition().x;
+    level.enemy->coSkill = util::StartRoutine(level.enemy->CoPlaySkill(level.data, *trigger, false));
+    level.Frames(120);
+    const float moved = level.enemy->rig->BodyPosition().x - before;
+    if (turn <= StageEdge::kMostHolds)
+      EXPECT_LT(std::fabs(moved), 0.1f) << "turn " << turn << ": it ran off the stage";
+    else
+      EXPECT_GT(moved, 1.f) << "it never ran again";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, OwnMoveAtTheBrink,
