@@ -4,9 +4,12 @@
 // the few frames after it. Each level is booted afresh on one host context
 // that has already played a level, so shared content (fighters, props,
 // animations) is warm as it is in a run; medians over the repetitions.
+// Beside the wall time, the thread's processor time of the start frame: on
+// a shared machine it leaves out the time the thread waited for a core.
 //
 //   frame_level_start_bench [--repetitions N] [--seed S]
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,8 +36,15 @@ constexpr int kMaxBootFrames = 600;
 
 struct LevelStart {
   double startMs = -1;  ///< the frame that created the level object; < 0: never started
+  double startCpuMs = 0;  ///< the processor time of that frame
   double afterMs = 0;   ///< the worst of the next kFramesAfter frames
 };
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
@@ -60,16 +70,19 @@ LevelStart StartLevel(host::HostContext& context, int level, const std::filesyst
     const drawfight::Data* data = session->Record();
     const bool before = data && data->level.root.Get();
     const Clock::time_point t0 = Clock::now();
+    const double cpu0 = ThreadCpuMs();
     session->BeforeFrame(loop);
     loop.RunFrame();
     session->AfterFrame();
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    const double cpuMs = ThreadCpuMs() - cpu0;
     data = session->Record();
     if (after >= 0) {
       result.afterMs = std::max(result.afterMs, ms);
       ++after;
     } else if (!before && data && data->level.root.Get()) {
       result.startMs = ms;
+      result.startCpuMs = cpuMs;
       after = 0;
     }
   }
@@ -93,18 +106,19 @@ int main(int argc, char** argv) {
   const std::filesystem::path dataDir = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / "drawfight-bench-level-start";
 
   StartLevel(context.Get(), 1, dataDir);  // warms what every level shares
-  std::vector<std::vector<double>> start(kLevels), after(kLevels);
+  std::vector<std::vector<double>> start(kLevels), startCpu(kLevels), after(kLevels);
   for (int r = 0; r < repetitions; ++r) {
     for (int level = 1; level <= kLevels; ++level) {
       const LevelStart s = StartLevel(context.Get(), level, dataDir);
       if (s.startMs < 0) continue;
       start[static_cast<size_t>(level - 1)].push_back(s.startMs);
+      startCpu[static_cast<size_t>(level - 1)].push_back(s.startCpuMs);
       after[static_cast<size_t>(level - 1)].push_back(s.afterMs);
     }
   }
 
   std::printf("level-start frame without drawing, median of %d (ms)\n", repetitions);
-  std::printf("level   start  worst of next %d\n", kFramesAfter);
+  std::printf("level   start  start (processor)  worst of next %d\n", kFramesAfter);
   double worst = 0;
   int worstLevel = 0;
   for (int level = 1; level <= kLevels; ++level) {
@@ -114,7 +128,7 @@ int main(int argc, char** argv) {
       continue;
     }
     const double s = Median(start[i]);
-    std::printf("%5d  %6.2f  %6.2f\n", level, s, Median(after[i]));
+    std::printf("%5d  %6.2f  %17.2f  %6.2f\n", level, s, Median(startCpu[i]), Median(after[i]));
     if (s > worst) worst = s, worstLevel = level;
   }
   std::printf("worst level start: level %d, %.2f ms\n", worstLevel, worst);
