@@ -1,9 +1,9 @@
-// The big city levels place their window panes as shared templates. Each
-// case instantiates a level from
-// its file and from the same tree with every template node written out in
-// full (the form the level had before it shared its panes), and compares the
-// two objects trees: names, tags, layers, activity, exact local placements,
-// component kinds in order and the fields the stage's pieces carry.
+// The city levels place their window panes as shared templates. Each case
+// instantiates a level from its file and from the same tree with every pane
+// written out in full (the form the level had before it shared its panes),
+// and compares the two object trees: names, tags, layers, activity, exact
+// local placements, component kinds in order and the fields the stage's
+// pieces carry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
