@@ -43,6 +43,9 @@ void LevelManager::StartLevel(Data& data) {
     return;
   }
   host::SceneObject* object = util::ResourcesUtil::Instantiate(path, &Object());
+  // A level template is the largest resource and is read once per start:
+  // keep no parse of it between levels (the shared props it uses stay cached).
+  host::HostContext::Current().resources.Release(path);
   if (!object) return;  // logged by the loader
   object->SetActive(true);
   Level* level = object->GetComponent<Level>();

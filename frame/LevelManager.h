@@ -16,7 +16,8 @@ class LevelManager : public host::Component {
   /// the user's list name.
   void Initialize(Data& data);
   /// Destroys the previous level object, makes a fresh LevelData and
-  /// instantiates the template of `data.user.level` as `data.level.root`.
+  /// instantiates the template of `data.user.level` as `data.level.root`;
+  /// the template's parse is released once the level object exists.
   /// A missing template is logged and leaves `root` empty.
   void StartLevel(Data& data);
   /// "Levels/" + the template name of a 1-based user level (level 1 and

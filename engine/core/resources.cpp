@@ -105,4 +105,8 @@ const Json* Resources::LoadJson(std::string_view path) {
   return ref;
 }
 
+void Resources::Release(std::string_view path) {
+  if (auto it = jsonCache_.find(path); it != jsonCache_.end()) jsonCache_.erase(it);
+}
+
 }  // namespace host

@@ -39,8 +39,15 @@ class Resources {
   /// Parsed JSON resource, cached; nullptr when missing or malformed (logged
   /// with the file and the parser's position).
   const Json* LoadJson(std::string_view path);
+  /// Drops the cached parse of one path, if any: for a large resource used
+  /// once at a time (a level template, released once instantiated) so it
+  /// does not stay in memory for the rest of the run. Pointers LoadJson gave
+  /// for that path are invalid afterwards; a later LoadJson parses it again.
+  void Release(std::string_view path);
   /// Drops cached JSON (tests that rewrite assets).
   void ClearCache() { jsonCache_.clear(); }
+  /// Whether a parse of that path is held.
+  bool IsCached(std::string_view path) const { return jsonCache_.find(path) != jsonCache_.end(); }
 
  private:
   std::filesystem::path root_;

@@ -120,3 +120,27 @@ TEST(ResourcePaths, OnlyPathsInsideTheAssetsFolderAreAccepted) {
 }
 
 }  // namespace
+
+namespace {
+
+// A released template is parsed again from its file on the next use (so a
+// level's parse need not be kept between levels); the templates it used stay.
+TEST_F(InstantiateTest, AReleasedTemplateIsReadAgainAndItsBasesStayCached) {
+  Write("Base.json", R"({"name":"Base","components":[{"type":"Mover","speed":2}]})");
+  Write("Levels/Big.json", R"({"name":"Big","children":[{"template":"Base","position":[1,0,0]}]})");
+  ASSERT_NE(Instantiate("Levels/Big"), nullptr);
+  host::Resources& resources = (*context)->resources;
+  resources.Release("Levels/Big");
+  resources.Release("Levels/Missing");  // nothing held: no effect
+  EXPECT_FALSE(resources.IsCached("Levels/Big"));
+  EXPECT_TRUE(resources.IsCached("Base"));
+
+  Write("Levels/Big.json", R"({"name":"Bigger","children":[{"template":"Base"},{"template":"Base"}]})");
+  SceneObject* again = Instantiate("Levels/Big");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Name(), "Bigger");
+  EXPECT_EQ(again->ChildCount(), 2u);
+  EXPECT_FLOAT_EQ(again->Child(0).GetComponent<Mover>()->speed, 2);
+}
+
+}  // namespace

@@ -72,6 +72,9 @@ TEST_F(GameScenario, LastEnemysKnockOutClearsSavesAndStartsTheNextLevel) {
   EXPECT_EQ(cleared.front().fields["level"], 1);
   EXPECT_EQ(EventsOf(game_event::kLevelStart)[1].fields["level"], 2);
   EXPECT_EQ(D().user.level, 2);
+  // Neither level's parse is kept once its level object exists.
+  EXPECT_FALSE(context->resources.IsCached("Levels/Level_01"));
+  EXPECT_FALSE(context->resources.IsCached("Levels/Level_02"));
   EXPECT_GE(D().user.coin, 100);
   // Saved before the reward window opens: closing the game there keeps the level.
   EXPECT_NE(savedAtReward.find("\"level\":2"), std::string::npos) << savedAtReward;

@@ -124,7 +124,15 @@ Json Plane() {
   return plane;
 }
 
+// A pane 0.8 wide and 1.1 high, just proud of the wall it sits on.
+Json WindowPane(bool lit) {
+  const Look look = lit ? Glow(Hex("#ffe9a8"), 0.9f) : Flat(Mix(Hex("#9fc7e8"), Hex("#ffffff"), 0.25f));
+  return Block("Window", glm::vec3(0), {0.8f, 1.1f, 0.06f}, look);
+}
+
 }  // namespace
+
+const char* WindowPanePath(bool lit) { return lit ? "Props/WindowLit" : "Props/Window"; }
 
 std::vector<Asset> PropAssets() {
   std::vector<Asset> out;
@@ -132,6 +140,7 @@ std::vector<Asset> PropAssets() {
   out.push_back({"Props/Train.json", Train()});
   out.push_back({"Props/Water.json", Water()});
   out.push_back({"Props/Plane.json", Plane()});
+  for (bool lit : {false, true}) out.push_back({std::string(WindowPanePath(lit)) + ".json", WindowPane(lit)});
   out.push_back({"Materials/Stripes.json",
                  {{"color", Vec(glm::vec4(1))}, {"texture", "Sprites/Stripes"}, {"textureScale", {1, 3}}, {"lit", true}}});
   return out;

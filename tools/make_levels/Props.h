@@ -14,9 +14,15 @@ struct Asset {
   Json json;
 };
 
-/// "Props/Car", "Props/Train", "Props/Water", "Props/Plane",
-/// "Effects/WaterSplash" and "Materials/Stripes".
+/// "Props/Car", "Props/Train", "Props/Water", "Props/Plane", the window
+/// panes, "Effects/WaterSplash" and "Materials/Stripes".
 std::vector<Asset> PropAssets();
+
+/// The window pane of a block of flats, by day or lit at night: a stage
+/// places it by {"template": WindowPanePath(lit), "position": ...}. The big
+/// city stages carry about a thousand of them, so one shared template each
+/// keeps their level files small.
+const char* WindowPanePath(bool lit);
 
 /// The red and white stripes of "Sprites/Stripes" as RGBA rows, top first.
 std::vector<unsigned char> StripesPicture(int& width, int& height);

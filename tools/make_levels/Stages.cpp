@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Props.h"
+
 namespace levels {
 namespace {
 
@@ -50,10 +52,8 @@ void AddProp(StageBuild& s, const std::string& name, const std::string& template
   if (startsWithLevel) s.items.push_back(name);
 }
 
-Look WindowLook(const Palette& p, int i) {
-  if (p.night && Hash(i, 7) > 0.35f) return Glow(Hex("#ffe9a8"), 0.9f);
-  return Flat(Mix(Hex("#9fc7e8"), Hex("#ffffff"), 0.25f));
-}
+// At night about two windows in three are lit.
+bool WindowLit(const Palette& p, int i) { return p.night && Hash(i, 7) > 0.35f; }
 
 // A block of flats: a body with rows of windows on its front face.
 Json Building(const std::string& name, glm::vec3 base, glm::vec3 size, glm::vec4 color, const Palette& p, int seed) {
@@ -66,7 +66,8 @@ Json Building(const std::string& name, glm::vec3 base, glm::vec3 size, glm::vec4
     for (int c = 0; c < columns; ++c) {
       const float x = -size.x / 2 + (c + 0.5f) * size.x / columns;
       const float y = 1.6f + r * 2.2f;
-      AddChild(b, Block("Window", {x, y, size.z / 2 + 0.03f}, {0.8f, 1.1f, 0.06f}, WindowLook(p, seed * 97 + r * 13 + c)));
+      const bool lit = WindowLit(p, seed * 97 + r * 13 + c);
+      AddChild(b, {{"template", WindowPanePath(lit)}, {"position", Vec(glm::vec3(x, y, size.z / 2 + 0.03f))}});
     }
   }
   return b;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CompactJson.h"
 #include "LevelPlan.h"
 #include "Props.h"
 #include "Stages.h"
@@ -95,7 +96,7 @@ Json LevelTemplate(const levels::LevelPlan& plan) {
 bool Write(const std::filesystem::path& file, const Json& json) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file);
-  out << json.dump(1) << "\n";
+  out << levels::CompactText(json) << "\n";
   if (!out) std::fprintf(stderr, "make_levels: cannot write %s\n", file.string().c_str());
   return static_cast<bool>(out);
 }
