@@ -7,13 +7,19 @@ and prints the medians of wall time and peak memory (maximum resident set)
 and the game's ratio to the floor. A third line gives the peak memory while
 drawing: the game in a window for a few seconds of play.
 
-  bench/boot/boot_figures.py [--build build] [--runs 9] [--play-frames 600]
+  bench/boot/boot_figures.py [--build build] [--program PATH] [--runs 9] [--play-frames 600]
+
+--program times another build of the game against the same floor. Every run
+of the game starts from an empty data folder except for the programs the
+driver keeps (ShaderCache/), which the first run writes, as a player's second
+start finds them.
 
 Uses SDL_VIDEODRIVER=offscreen unless the environment names another driver.
 """
 import argparse
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -34,6 +40,7 @@ def timed(cmd, env):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
+    parser.add_argument("--program", help="the game to time (default: BUILD/app/drawfight)")
     parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--play-frames", type=int, default=600)
     args = parser.parse_args()
@@ -41,13 +48,16 @@ def main():
     env.setdefault("SDL_VIDEODRIVER", "offscreen")
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     floor = [os.path.join(args.build, "bench/boot/empty_window")]
+    program = args.program or os.path.join(args.build, "app/drawfight")
     with tempfile.TemporaryDirectory() as tmp:
-        game = [os.path.join(args.build, "app/drawfight"), "--frames", "1", "--screenshot",
-                os.path.join(tmp, "first.png"), "--data-dir", os.path.join(tmp, "data")]
-        play = [os.path.join(args.build, "app/drawfight"), "--frames", str(args.play_frames), "--autoplay",
-                "--seed", "1", "--data-dir", os.path.join(tmp, "play")]
+        data = os.path.join(tmp, "data")
+        game = [program, "--frames", "1", "--screenshot", os.path.join(tmp, "first.png"), "--data-dir", data]
+        play = [program, "--frames", str(args.play_frames), "--autoplay", "--seed", "1", "--data-dir",
+                os.path.join(tmp, "play")]
+        subprocess.run(game, env=env, capture_output=True)  # the first start keeps the driver's programs
         floors, games, plays = [], [], []
         for _ in range(args.runs):
+            shutil.rmtree(os.path.join(data, "SaveData"), ignore_errors=True)
             floors.append(timed(floor, env))
             games.append(timed(game, env))
         for _ in range(max(1, args.runs // 3)):
