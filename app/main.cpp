@@ -3,8 +3,10 @@
 // frames has run, or until the window is closed.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/DeveloperScenes.h"
 #include "app/GameRun.h"
@@ -20,6 +22,7 @@
 #include "engine/render/scene_render.h"
 #include "engine/render/screen.h"
 #include "platform/sdl/sdl_window.h"
+#include "progression/data_folder.h"
 #include "engine/ui/ui.h"
 #include "stroke/InputScript.h"
 
@@ -66,6 +69,25 @@ void FollowRenderResolution(Display& display, host::HostContext& context) {
   display.renderer->SetMultisample(screen.antiAliasing);
 }
 
+// The game's own font: the CJK face cut down to the characters the game shows
+// (built beside the program, DRAWFIGHT_GAME_FONT), or $DRAWFIGHT_FONT. A build
+// without it, or where the file is missing, uses the system's whole face.
+host::FontSettings GameFont() {
+  host::FontSettings font;
+  std::string path;
+  if (const char* env = std::getenv("DRAWFIGHT_FONT"); env && *env) path = env;
+#ifdef DRAWFIGHT_GAME_FONT
+  if (path.empty()) path = DRAWFIGHT_GAME_FONT;
+#endif
+  std::error_code missing;
+  if (!path.empty() && std::filesystem::is_regular_file(path, missing)) {
+    font.path = path;
+  } else if (!path.empty()) {
+    host::Log::Warning("[Main.GameFont] no font at " + path + "; using the system's");
+  }
+  return font;
+}
+
 bool OpenDisplay(const app::ProgramOptions& options, host::HostContext& context, Display& display) {
   host::sdl::WindowSettings settings;
   settings.mode = ChooseDisplay(options);
@@ -73,12 +95,14 @@ bool OpenDisplay(const app::ProgramOptions& options, host::HostContext& context,
   display.window = host::sdl::SdlWindow::Create(settings);
   if (!display.window) return false;
   if (settings.mode == host::sdl::DisplayMode::None) return true;
-  display.renderer = host::gl::CreateGlRenderer(display.window->DrawableSize());
+  // Linked programs are kept in the data folder, so later starts skip building them.
+  display.renderer = host::gl::CreateGlRenderer(display.window->DrawableSize(),
+                                                progression::ChooseDataFolder(options.dataDir) / "ShaderCache");
   if (!display.renderer) return false;
   context.renderer = display.renderer.get();
   ApplyDisplaySize(display, context);
   display.scene = std::make_unique<host::SceneRenderer>(context, *display.renderer);
-  display.ui = std::make_unique<host::UiRenderer>(context, *display.scene);
+  display.ui = std::make_unique<host::UiRenderer>(context, *display.scene, GameFont());
   display.scene->overlayPasses.push_back([ui = display.ui.get()](host::RenderFrame& frame) { ui->AppendOverlay(frame); });
   if (settings.mode == host::sdl::DisplayMode::Window) context.SetClock(std::make_unique<WindowFrameClock>(*display.window));
   return true;

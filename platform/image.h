@@ -26,6 +26,12 @@ struct Image {
   }
 };
 
+/// The next smaller level of a mipmap chain: half the width and height
+/// (rounded down, at least 1), each pixel the rounded mean of the 2 x 2 (at an
+/// odd last row or column: 2 x 1, 1 x 2 or 1 x 1) pixels it covers. Empty for
+/// an empty image.
+Image HalfSize(const Image& image);
+
 /// Decodes PNG bytes. On damaged data logs "[Image.DecodePng] ..." and returns an empty image.
 Image DecodePng(std::span<const std::uint8_t> bytes);
 /// Reads and decodes a PNG file; a missing or damaged file logs an error and gives an empty image.

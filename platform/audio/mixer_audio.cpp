@@ -58,12 +58,22 @@ class MixerAudio final : public AudioDevice {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
+  // The loader converts into a buffer sized for its widest step (several
+  // times the converted sound, kept for as long as the clip); a loaded clip
+  // keeps only the bytes it plays. Shrinking a buffer the mixer allocated is
+  // safe: the mixer frees it the same way, and nothing plays it yet.
+  static void ReleaseSpareBytes(Mix_Chunk& chunk) {
+    if (!chunk.allocated || chunk.abuf == nullptr || chunk.alen == 0) return;
+    if (void* smaller = SDL_realloc(chunk.abuf, chunk.alen)) chunk.abuf = static_cast<Uint8*>(smaller);
+  }
+
   int LoadClip(const std::filesystem::path& file) override {
     Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
     if (!chunk) {
       Log::Warning("[MixerAudio.LoadClip] " + file.string() + ": " + Mix_GetError());
       return kNoClip;
     }
+    ReleaseSpareBytes(*chunk);
     chunks_[next_] = chunk;
     return next_++;
   }

@@ -31,7 +31,15 @@ GlProgram::~GlProgram() {
   if (program_ != 0) glDeleteProgram(program_);
 }
 
-bool GlProgram::Build(const char* name, const char* vertex, const char* fragment) {
+bool GlProgram::Build(const char* name, const char* vertex, const char* fragment, const GlProgramCache* cache) {
+  const bool cached = cache && cache->Enabled();
+  const std::uint64_t key = cached ? cache->Key(vertex, fragment) : 0;
+  if (cached) {
+    program_ = glCreateProgram();
+    if (cache->Load(name, key, program_)) return true;
+    glDeleteProgram(program_);
+    program_ = 0;
+  }
   GLuint vs = Compile(name, GL_VERTEX_SHADER, vertex);
   GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragment);
   if (vs == 0 || fs == 0) {
@@ -42,12 +50,16 @@ bool GlProgram::Build(const char* name, const char* vertex, const char* fragment
   program_ = glCreateProgram();
   glAttachShader(program_, vs);
   glAttachShader(program_, fs);
+  if (cached) glProgramParameteri(program_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   glLinkProgram(program_);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = GL_FALSE;
   glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (ok == GL_TRUE) return true;
+  if (ok == GL_TRUE) {
+    if (cached) cache->Store(name, key, program_);
+    return true;
+  }
   char text[1024] = {};
   glGetProgramInfoLog(program_, sizeof text, nullptr, text);
   Log::Error(Format("[GlProgram.Build] {0} link: {1}", name, text));

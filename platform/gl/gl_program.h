@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/gl/gl_program_cache.h"
+
 namespace host::gl {
 
 class GlProgram {
@@ -15,7 +17,9 @@ class GlProgram {
   GlProgram& operator=(const GlProgram&) = delete;
 
   /// Compiles and links; false (and the compiler's log as an error) on failure.
-  bool Build(const char* name, const char* vertex, const char* fragment);
+  /// With a cache, a binary stored by an earlier run of the same sources is
+  /// used instead when the driver takes it, and a fresh build is stored.
+  bool Build(const char* name, const char* vertex, const char* fragment, const GlProgramCache* cache = nullptr);
   GLuint Id() const { return program_; }
   /// Location of a uniform, -1 when the program has none of that name (GL ignores -1).
   GLint Uniform(const char* name);

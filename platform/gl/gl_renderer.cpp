@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -62,7 +63,7 @@ class GlRenderer final : public Renderer {
   explicit GlRenderer(glm::ivec2 screenSize) : screenSize_(screenSize), outputSize_(screenSize) {}
   ~GlRenderer() override;
 
-  bool Initialize();
+  bool Initialize(const std::filesystem::path& programCache);
 
   MeshHandle CreateMesh(const Mesh& mesh, MeshUsage usage) override;
   bool UpdateMesh(MeshHandle handle, const Mesh& mesh) override;
@@ -234,10 +235,11 @@ void GlRenderer::PresentScaled() {
   ++stats_.drawCalls;
 }
 
-bool GlRenderer::Initialize() {
-  if (!surface_.Build("surface", kSurfaceVertex, kSurfaceFragment) ||
-      !shadow_.Build("shadow", kShadowVertex, kShadowFragment) ||
-      !overlay_.Build("overlay", kOverlayVertex, kOverlayFragment)) {
+bool GlRenderer::Initialize(const std::filesystem::path& programCache) {
+  const GlProgramCache cache(programCache);
+  if (!surface_.Build("surface", kSurfaceVertex, kSurfaceFragment, &cache) ||
+      !shadow_.Build("shadow", kShadowVertex, kShadowFragment, &cache) ||
+      !overlay_.Build("overlay", kOverlayVertex, kOverlayFragment, &cache)) {
     return false;
   }
   auto u = [this](const char* name) { return surface_.Uniform(name); };
@@ -399,16 +401,27 @@ bool GlRenderer::UpdateTexture(TextureHandle handle, const Image& image) {
   GlTexture* slot = FindTexture(handle);
   if (slot == nullptr || slot->framebuffer != 0) return false;
   if (image.Empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) return false;
-  const std::vector<std::uint8_t> rows = FlipRows(image);
   glBindTexture(GL_TEXTURE_2D, slot->texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (slot->size == glm::ivec2(image.width, image.height)) {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    slot->size = {image.width, image.height};
+  const bool sameSize = slot->size == glm::ivec2(image.width, image.height);
+  slot->size = {image.width, image.height};
+  // The smaller levels are made here rather than by glGenerateMipmap: a
+  // driver that draws in software builds a program for that blit the first
+  // time, which cost more than the whole box filter of every sprite.
+  Image half;
+  const Image* level = &image;
+  for (GLint mip = 0;; ++mip) {
+    const std::vector<std::uint8_t> rows = FlipRows(*level);
+    if (sameSize) {
+      glTexSubImage2D(GL_TEXTURE_2D, mip, 0, 0, level->width, level->height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, level->width, level->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   rows.data());
+    }
+    if (!slot->mipmaps || (level->width == 1 && level->height == 1)) break;
+    half = HalfSize(*level);
+    level = &half;
   }
-  if (slot->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   return true;
 }
 
@@ -776,9 +789,9 @@ Image GlRenderer::ReadPixels(TextureHandle target) {
 
 }  // namespace
 
-std::unique_ptr<Renderer> CreateGlRenderer(glm::ivec2 screenSize) {
+std::unique_ptr<Renderer> CreateGlRenderer(glm::ivec2 screenSize, const std::filesystem::path& programCache) {
   auto renderer = std::make_unique<GlRenderer>(screenSize);
-  if (!renderer->Initialize()) {
+  if (!renderer->Initialize(programCache)) {
     Log::Error("[GlRenderer.Create] the GLES 3.0 programs did not build; no rendering");
     return nullptr;
   }

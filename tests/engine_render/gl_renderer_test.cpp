@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/log.h"
 #include "engine/render/primitive_mesh.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/media/text_drawer.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -328,3 +333,53 @@ TEST_F(GlRendererTest, WithoutACameraTheScreenIsBlackNotTheLastFrame) {
 }
 
 }  // namespace
+
+// The linked programs a renderer keeps for the next start: a later renderer
+// draws with them, and any damaged, foreign or emptied file falls back to
+// building from source and is written again whole.
+TEST_F(GlRendererTest, KeptProgramsDrawTheSameAndADamagedFileIsBuiltAgain) {
+  testing_support::TempDir folder;
+  const std::filesystem::path cache = folder.Path() / "ShaderCache";
+  // A red box seen by a renderer built with `cache`: its centre must be red.
+  auto drawsRed = [&]() {
+    std::unique_ptr<host::Renderer> renderer = host::gl::CreateGlRenderer(window_->DrawableSize(), cache);
+    if (!renderer) return false;
+    const host::MeshHandle cube = renderer->CreateMesh(host::MakeBox({1, 1, 1}));
+    frame_.items = {{cube, Unlit({1, 0, 0, 1}), glm::mat4(1.0f)}};
+    renderer->Render(frame_);
+    const host::Image image = renderer->ReadPixels();
+    const glm::vec4 centre = At(image, size_.x / 2, size_.y / 2);
+    return centre.r > 0.9f && centre.g < 0.1f && Near(At(image, 2, 2), kSky);
+  };
+  ASSERT_TRUE(drawsRed());
+  const std::filesystem::path surface = cache / "surface.bin";
+  if (!std::filesystem::exists(surface)) GTEST_SKIP() << "this driver keeps no program binaries";
+  const auto wholeSize = std::filesystem::file_size(surface);
+  EXPECT_TRUE(drawsRed()) << "from the kept programs";
+
+  const struct {
+    const char* what;
+    std::function<void(std::string&)> damage;
+  } cases[] = {
+      {"cut short", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }},
+      {"empty", [](std::string& bytes) { bytes.clear(); }},
+      {"another key (other sources or driver)", [](std::string& bytes) { bytes[8] ^= 0x5a; }},
+      {"a damaged binary", [](std::string& bytes) { for (std::size_t i = 40; i < bytes.size(); i += 7) bytes[i] ^= 0x3c; }},
+      {"a length past the end", [](std::string& bytes) { bytes[20] = '\x7f'; }},
+      {"bytes after the binary", [](std::string& bytes) { bytes += "tail"; }},
+  };
+  for (const auto& c : cases) {
+    std::string bytes;
+    {
+      std::ifstream in(surface, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    c.damage(bytes);
+    {
+      std::ofstream out(surface, std::ios::binary | std::ios::trunc);
+      out << bytes;
+    }
+    EXPECT_TRUE(drawsRed()) << c.what;
+    EXPECT_EQ(std::filesystem::file_size(surface), wholeSize) << c.what << ": written again whole";
+  }
+}
