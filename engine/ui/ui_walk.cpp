@@ -36,11 +36,10 @@ void Visit(SceneObject& object, UiDrawState state, const std::function<void(UiGr
 }  // namespace
 
 std::vector<Canvas*> CanvasesInDrawOrder(HostContext& context) {
+  // The scene's canvases are kept in tree order: scene order without a walk.
   std::vector<Canvas*> canvases;
-  for (size_t i = 0; i < context.scene.RootCount(); ++i) {
-    for (Canvas* c : context.scene.Root(i).GetComponentsInChildren<Canvas>())
-      if (c->Enabled() && c->IsRoot()) canvases.push_back(c);
-  }
+  for (Canvas* c : context.scene.ComponentsOfType<Canvas>())
+    if (c->Enabled() && c->Object().ActiveInHierarchy() && c->IsRoot()) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return canvases;
