@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "platform/format.h"
@@ -263,8 +264,9 @@ void Scene::AttachRoot(std::unique_ptr<SceneObject> object) {
 }
 
 std::size_t Scene::NextTypeSlot() {
-  static std::size_t next = 0;
-  return next++;
+  // Slots are shared by every scene; a kind may first be asked for on any thread.
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1);
 }
 
 std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject* object) {
