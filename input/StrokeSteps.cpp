@@ -14,7 +14,7 @@ namespace drawfight {
 namespace {
 
 StrokeBuffers Buffers(LevelData& level) {
-  return {level.worldInputs, level.worldResampleInputs, level.inputLength};
+  return {level.worldInputs, level.worldResampleInputs, level.inputLength, level.resampleProgress};
 }
 
 void ClearMarkers(const StrokeFighter& player) {

@@ -13,6 +13,7 @@
 #include "records/GameObjects.h"
 #include "engine/core/ref.h"
 #include "stroke/BoneType.h"
+#include "stroke/LineUtil.h"
 #include "engine/core/scene.h"
 #include "util/ManualCoroutine.h"
 
@@ -44,6 +45,8 @@ struct LevelData {
   std::vector<glm::vec3> worldInputs;
   /// The stroke resampled at fixed spacing (world units).
   std::vector<glm::vec3> worldResampleInputs;
+  /// Where the resampling of worldInputs stands (it grows with each held frame).
+  LineUtil::ResampleProgress resampleProgress;
   /// Running stroke length since the last reset (world units).
   float inputLength = 0;
 

@@ -48,6 +48,56 @@ void LineUtil::Resample(const std::vector<glm::vec3>& inputs, float distance, st
   if (result.back() != inputs.back() && result.size() < maxCount) result.push_back(inputs.back());
 }
 
+// The walk of Resample, resumed where the last call stopped: the same float
+// operations in the same order, so the same bits.
+
+void LineUtil::ResampleAppend(const std::vector<glm::vec3>& inputs, float distance, ResampleProgress& progress,
+                              std::vector<glm::vec3>& result, std::size_t maxCount) {
+  if (!(distance > 0.f) || inputs.size() < 2 || maxCount == 0 || inputs.size() < progress.segments + 1) {
+    result.clear();
+    progress = ResampleProgress{};
+    return;
+  }
+  if (progress.segments == 0 && !progress.cut) {
+    result.clear();
+    result.push_back(inputs.front());
+  }
+  if (progress.cut) return;
+  // The end point is not a sample: the walk goes on from the last sample.
+  if (progress.endPoint) {
+    result.pop_back();
+    progress.endPoint = false;
+  }
+  for (std::size_t i = progress.segments; i + 1 < inputs.size(); ++i) {
+    const glm::vec3& a = inputs[i];
+    const glm::vec3& b = inputs[i + 1];
+    const float length = glm::length(b - a);
+    progress.segments = i + 1;
+    // An infinite segment would never be walked to its end.
+    if (!std::isfinite(length)) continue;
+    float c = distance - (progress.travelled - static_cast<float>(result.size() - 1) * distance);
+    while (c <= length) {
+      if (result.size() >= maxCount) {
+        progress.cut = true;
+        return;
+      }
+      // A zero-length segment can only be reached here through rounding; its
+      // sample is its start point, never 0 / 0.
+      const float fraction = length > 0.f ? Clamp01(c / length) : 0.f;
+      result.push_back(a + (b - a) * fraction);
+      const float next = c + distance;
+      // On a segment far longer than the spacing, float steps stop advancing.
+      if (next == c) break;
+      c = next;
+    }
+    progress.travelled += length;
+  }
+  if (result.back() != inputs.back() && result.size() < maxCount) {
+    result.push_back(inputs.back());
+    progress.endPoint = true;
+  }
+}
+
 std::vector<glm::vec3> LineUtil::Resample(const std::vector<glm::vec3>& inputs, float distance,
                                           std::size_t maxCount) {
   std::vector<glm::vec3> result;

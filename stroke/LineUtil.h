@@ -26,6 +26,22 @@ class LineUtil {
   static std::vector<glm::vec3> Resample(const std::vector<glm::vec3>& inputs, float distance,
                                          std::size_t maxCount = kUnlimited);
 
+  /// How far a resampling of a growing polyline has got, so that points
+  /// appended later continue it instead of starting over. A default value
+  /// stands for "nothing resampled yet".
+  struct ResampleProgress {
+    std::size_t segments = 0;  ///< input segments walked
+    float travelled = 0.f;     ///< their summed finite lengths, world units
+    bool endPoint = false;     ///< the result ends with the last input added after the samples
+    bool cut = false;          ///< maxCount was reached: the result no longer grows
+  };
+  /// The same result as Resample(inputs, distance, result, maxCount), point
+  /// for point and bit for bit, in time proportional to what was appended:
+  /// `result` and `progress` are what the previous call left, and `inputs`
+  /// has only grown at its end since then (a reset `progress` starts over).
+  static void ResampleAppend(const std::vector<glm::vec3>& inputs, float distance, ResampleProgress& progress,
+                             std::vector<glm::vec3>& result, std::size_t maxCount = kUnlimited);
+
   /// Samples the uniform B-spline of `points` at t = i / div (minus 0.5 when
   /// not cyclic) for i = 0 … div × count. Empty for no points or div ≤ 0.
   static void BSpline(const std::vector<glm::vec3>& points, int div, int degree, bool cyclic,

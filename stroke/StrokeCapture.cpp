@@ -24,6 +24,7 @@ void StrokeCapture::Press(StrokeBuffers stroke) {
   stroke.worldInputs.clear();
   stroke.worldResampleInputs.clear();
   stroke.inputLength = 0.f;
+  stroke.resampleProgress = LineUtil::ResampleProgress{};
 }
 
 bool StrokeCapture::Hold(StrokeBuffers stroke, const glm::vec3& rayOrigin, const glm::vec3& rayDirection,
@@ -61,7 +62,7 @@ bool StrokeCapture::HoldPoint(StrokeBuffers stroke, const glm::vec3& planePoint,
         kMaxPoints));
   }
   const std::size_t resampledBefore = stroke.worldResampleInputs.size();
-  LineUtil::Resample(raw, kResampleDistance, stroke.worldResampleInputs, kMaxPoints);
+  LineUtil::ResampleAppend(raw, kResampleDistance, stroke.resampleProgress, stroke.worldResampleInputs, kMaxPoints);
   if (stroke.worldResampleInputs.size() >= kMaxPoints && resampledBefore < kMaxPoints) {
     host::Log::Warning(host::Format("[StrokeCapture.Hold] resampled stroke cut at {0} points ({1} world units)",
                                     kMaxPoints, static_cast<float>(kMaxPoints - 1) * kResampleDistance));

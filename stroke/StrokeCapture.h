@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "stroke/LineUtil.h"
+
 namespace drawfight {
 
 /// The lists one stroke is kept in: the level record's, or a capture's own.
@@ -17,6 +19,7 @@ struct StrokeBuffers {
   std::vector<glm::vec3>& worldInputs;          ///< raw points, one per held frame
   std::vector<glm::vec3>& worldResampleInputs;  ///< the raw stroke resampled every kResampleDistance
   float& inputLength;                           ///< raw length since it last passed kInputLengthWrap
+  LineUtil::ResampleProgress& resampleProgress; ///< how far worldInputs is resampled
 };
 
 /// One stroke from press to release. Game thread only. The static forms work
@@ -58,7 +61,8 @@ class StrokeCapture {
 
   /// One frame of holding: the finger's ray (world space, from the camera
   /// through the screen point) meets the plane z = 0, the point is lifted
-  /// above `grounds` and appended, and the resampled stroke is rebuilt.
+  /// above `grounds` and appended, and the resampled stroke grows with it
+  /// (the same points as resampling the whole raw stroke again).
   /// Returns false when the frame adds nothing: the ray misses the plane or
   /// gives a non-finite point (logged as an error), or the stroke is full
   /// (logged once per stroke).
@@ -88,8 +92,9 @@ class StrokeCapture {
   std::vector<glm::vec3> _worldInputs;
   std::vector<glm::vec3> _worldResampleInputs;
   float _inputLength = 0.f;
+  LineUtil::ResampleProgress _resampleProgress;
 
-  StrokeBuffers Buffers() { return {_worldInputs, _worldResampleInputs, _inputLength}; }
+  StrokeBuffers Buffers() { return {_worldInputs, _worldResampleInputs, _inputLength, _resampleProgress}; }
 };
 
 }  // namespace drawfight

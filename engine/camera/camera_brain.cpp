@@ -15,15 +15,13 @@ struct SceneCameras {
   std::vector<CameraImpulseSource*> sources;
 };
 
+// In tree order, as a walk of every root would find them.
 SceneCameras CollectActive(const Scene& scene) {
   SceneCameras out;
-  for (size_t i = 0; i < scene.RootCount(); ++i) {
-    const SceneObject& root = scene.Root(i);
-    for (VirtualCamera* c : root.GetComponentsInChildren<VirtualCamera>())
-      if (c->Enabled()) out.cameras.push_back(c);
-    for (CameraImpulseSource* s : root.GetComponentsInChildren<CameraImpulseSource>())
-      if (s->Enabled()) out.sources.push_back(s);
-  }
+  for (VirtualCamera* c : scene.ComponentsOfType<VirtualCamera>())
+    if (c->IsActiveAndEnabled()) out.cameras.push_back(c);
+  for (CameraImpulseSource* s : scene.ComponentsOfType<CameraImpulseSource>())
+    if (s->IsActiveAndEnabled()) out.sources.push_back(s);
   return out;
 }
 

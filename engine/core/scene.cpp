@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "platform/format.h"
@@ -13,6 +14,7 @@ namespace host {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (object_) object_->GetScene().ActivityChanged();
   if (!object_ || !object_->ActiveInHierarchy()) return;
   if (enabled && !enableCalled_) {
     enableCalled_ = true;
@@ -53,6 +55,7 @@ void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
+  scene_->ActivityChanged();
   PropagateActivation(wasActive);
 }
 
@@ -85,6 +88,7 @@ void SceneObject::PropagateActivation(bool wasActive) {
 }
 
 std::unique_ptr<SceneObject> SceneObject::Detach() {
+  scene_->StructureChanged();
   if (!parent_) return scene_->DetachRoot(this);
   auto& siblings = parent_->children_;
   auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
@@ -106,6 +110,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   const bool wasActive = ActiveInHierarchy();
   std::unique_ptr<SceneObject> self = Detach();
   if (parent) {
+    scene_->StructureChanged();
     parent_ = parent;
     parent->children_.push_back(std::move(self));
   } else {
@@ -177,6 +182,25 @@ void SceneObject::SetRotation(const glm::quat& world) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : glm::normalize(world);
 }
 
+void SceneObject::SetWorldPose(const glm::vec3& position, const glm::quat& rotation, glm::vec3& placedPosition,
+                               glm::quat& placedRotation) {
+  if (!parent_) {
+    SetPosition(position);
+    SetRotation(rotation);
+    placedPosition = localPosition_;
+    placedRotation = localRotation_;
+    return;
+  }
+  // The arithmetic of InverseTransformPoint, SetRotation, TransformPoint and
+  // Rotation, on the parent's placement computed once.
+  const glm::mat4 parentToWorld = parent_->LocalToWorld();
+  const glm::quat parentRotation = parent_->Rotation();
+  localPosition_ = glm::vec3(glm::inverse(parentToWorld) * glm::vec4(position, 1.f));
+  localRotation_ = glm::normalize(glm::inverse(parentRotation) * rotation);
+  placedPosition = glm::vec3(parentToWorld * glm::vec4(localPosition_, 1.f));
+  placedRotation = glm::normalize(parentRotation * localRotation_);
+}
+
 glm::mat4 SceneObject::LocalToWorld() const {
   glm::mat4 local = glm::mat4_cast(localRotation_);
   local[0] *= localScale_.x;
@@ -198,6 +222,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, bool awake)
   Component& ref = *component;
   ref.object_ = this;
   components_.push_back(std::move(component));
+  scene_->StructureChanged();
   if (awake && ActiveInHierarchy()) {
     ref.awoken_ = true;
     ref.Awake();
@@ -233,13 +258,23 @@ SceneObject& Scene::CreateObject(std::string name) {
   return ref;
 }
 
-void Scene::AttachRoot(std::unique_ptr<SceneObject> object) { roots_.push_back(std::move(object)); }
+void Scene::AttachRoot(std::unique_ptr<SceneObject> object) {
+  StructureChanged();
+  roots_.push_back(std::move(object));
+}
+
+std::size_t Scene::NextTypeSlot() {
+  // Slots are shared by every scene; a kind may first be asked for on any thread.
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1);
+}
 
 std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject* object) {
   auto it = std::find_if(roots_.begin(), roots_.end(), [object](auto& p) { return p.get() == object; });
   assert(it != roots_.end());
   std::unique_ptr<SceneObject> owned = std::move(*it);
   roots_.erase(it);
+  StructureChanged();
   return owned;
 }
 
@@ -258,6 +293,7 @@ void Scene::Destroy(SceneObject& object) {
   if (object.destroyed_) return;
   const bool wasActive = object.ActiveInHierarchy();
   object.destroyed_ = true;
+  ActivityChanged();
   // A destroyed object no longer runs hooks this frame.
   object.PropagateActivation(wasActive);
   pendingDestroy_.push_back(Ref<SceneObject>(&object));
@@ -271,6 +307,7 @@ void Scene::DestroyImmediate(SceneObject& object) {
   }
   const bool wasActive = object.ActiveInHierarchy();
   object.destroyed_ = true;
+  ActivityChanged();
   object.PropagateActivation(wasActive);
   CallOnDestroy(object);
   std::unique_ptr<SceneObject> owned = object.Detach();
@@ -284,9 +321,25 @@ void Scene::QueueComponentDestroy(Component* component) {
 template <typename Fn>
 void Scene::ForEachActiveComponent(Fn&& fn) {
   // Snapshot first: hooks may create, reparent or destroy objects. Each entry
-  // is re-checked for life and activity before its hook runs.
-  std::vector<Ref<Component>> snapshot;
-  snapshot.swap(snapshot_);
+  // is re-checked for life and activity before its hook runs. The snapshot
+  // is the same list a new walk would give until the tree or an activity
+  // changes, so passes and frames share it until then.
+  if (!passList_ || passListVersion_ != activityVersion_) {
+    // A pass still iterating the old list keeps it; this one gets a new one.
+    if (!passList_ || passList_.use_count() > 1) passList_ = std::make_shared<std::vector<Ref<Component>>>();
+    RebuildPassList(*passList_);
+    passListVersion_ = activityVersion_;
+  }
+  const std::shared_ptr<std::vector<Ref<Component>>> snapshot = passList_;
+  ++traversalDepth_;
+  for (auto& ref : *snapshot) {
+    Component* c = ref.Get();
+    if (c && c->IsActiveAndEnabled()) fn(*c);
+  }
+  --traversalDepth_;
+}
+
+void Scene::RebuildPassList(std::vector<Ref<Component>>& snapshot) {
   snapshot.clear();
   struct Walker {
     std::vector<Ref<Component>>& out;
@@ -300,13 +353,6 @@ void Scene::ForEachActiveComponent(Fn&& fn) {
     }
   } walker{snapshot};
   for (auto& r : roots_) walker.Walk(*r);
-  ++traversalDepth_;
-  for (auto& ref : snapshot) {
-    Component* c = ref.Get();
-    if (c && c->IsActiveAndEnabled()) fn(*c);
-  }
-  --traversalDepth_;
-  snapshot.swap(snapshot_);
 }
 
 void Scene::RunStart() {
@@ -351,6 +397,7 @@ void Scene::FlushDestroyed() {
       }
       c->OnDestroy();
       auto& list = owner.components_;
+      StructureChanged();
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
     }
     std::vector<Ref<SceneObject>> objects;
@@ -371,6 +418,7 @@ void Scene::Clear() {
   while (!roots_.empty()) {
     std::unique_ptr<SceneObject> last = std::move(roots_.back());
     roots_.pop_back();
+    StructureChanged();
     last->destroyed_ = true;
     CallOnDestroy(*last);
     last.reset();

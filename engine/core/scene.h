@@ -5,6 +5,8 @@
 // Scene); destroying during a traversal is queued to the end of the frame.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,6 +121,11 @@ class SceneObject : public Lifetime {
   glm::vec3 LossyScale() const;
   void SetPosition(const glm::vec3& world);
   void SetRotation(const glm::quat& world);
+  /// SetPosition and SetRotation at once, giving back what Position() and
+  /// Rotation() then read: the same values as those four calls, with the
+  /// parents' placement composed once instead of once per call.
+  void SetWorldPose(const glm::vec3& position, const glm::quat& rotation, glm::vec3& placedPosition,
+                    glm::quat& placedRotation);
   /// Local-to-world matrix (translation, rotation, scale).
   glm::mat4 LocalToWorld() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
@@ -243,11 +250,46 @@ class Scene {
   /// Deletes every object now (end of a test or of the program).
   void Clear();
 
+  /// Every component of kind T in the scene, in tree order (roots in order,
+  /// each depth first, an object's components before its children's), whether
+  /// active and enabled or not: callers check what they need. The same list
+  /// and order as walking every root with GetComponentsInChildren<T>(true),
+  /// without the walk while nothing changed: the list is rebuilt on the first
+  /// call after a component was added or deleted or an object was moved in or
+  /// out of the tree. The reference stays valid until such a change.
+  template <typename T>
+  const std::vector<T*>& ComponentsOfType() const;
+
+  /// Counts changes of the tree's shape (components added or deleted, objects
+  /// reparented or deleted); caches built from the tree compare it.
+  std::uint64_t StructureVersion() const { return structureVersion_; }
+
  private:
   friend class SceneObject;
   friend class Component;
+  struct TypeListBase {
+    virtual ~TypeListBase() = default;
+    std::uint64_t version = 0;
+  };
+  template <typename T>
+  struct TypeList : TypeListBase {
+    std::vector<T*> items;
+  };
+  static std::size_t NextTypeSlot();
+  template <typename T>
+  static std::size_t TypeSlot() {
+    static const std::size_t slot = NextTypeSlot();
+    return slot;
+  }
+  void StructureChanged() {
+    ++structureVersion_;
+    ++activityVersion_;
+  }
+  // An object's activeSelf or destroyed flag or a component's enabled flag changed.
+  void ActivityChanged() { ++activityVersion_; }
   template <typename Fn>
   void ForEachActiveComponent(Fn&& fn);
+  void RebuildPassList(std::vector<Ref<Component>>& snapshot);
   void AttachRoot(std::unique_ptr<SceneObject> object);
   std::unique_ptr<SceneObject> DetachRoot(SceneObject* object);
   void QueueComponentDestroy(Component* component);
@@ -255,8 +297,29 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Ref<SceneObject>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;
-  std::vector<Ref<Component>> snapshot_;
+  // The components a hook pass visits, in tree order, kept while neither the
+  // tree nor any activity changed (a pass that runs inside another keeps the
+  // outer one's list alive through its own reference).
+  std::shared_ptr<std::vector<Ref<Component>>> passList_;
+  std::uint64_t passListVersion_ = 0;
   int traversalDepth_ = 0;
+  std::uint64_t structureVersion_ = 1;
+  std::uint64_t activityVersion_ = 1;
+  mutable std::vector<std::unique_ptr<TypeListBase>> typeLists_;  // by TypeSlot
 };
+
+template <typename T>
+const std::vector<T*>& Scene::ComponentsOfType() const {
+  const std::size_t slot = TypeSlot<T>();
+  if (typeLists_.size() <= slot) typeLists_.resize(slot + 1);
+  if (!typeLists_[slot]) typeLists_[slot] = std::make_unique<TypeList<T>>();
+  auto& list = static_cast<TypeList<T>&>(*typeLists_[slot]);
+  if (list.version != structureVersion_) {
+    list.items.clear();
+    for (auto& root : roots_) root->CollectInChildren<T>(list.items, true);
+    list.version = structureVersion_;
+  }
+  return list.items;
+}
 
 }  // namespace host

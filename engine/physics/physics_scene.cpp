@@ -372,10 +372,8 @@ void PhysicsScene::WriteBackPoses() {
     Rigidbody* body = r.Get();
     if (!body || body->body_.IsNull() || world.Kinematic(body->body_)) continue;
     SceneObject& o = body->Object();
-    o.SetPosition(world.Position(body->body_));
-    o.SetRotation(world.Rotation(body->body_));
-    body->syncedPosition_ = o.Position();
-    body->syncedRotation_ = o.Rotation();
+    o.SetWorldPose(world.Position(body->body_), world.Rotation(body->body_), body->syncedPosition_,
+                   body->syncedRotation_);
     body->syncedLocalPosition_ = o.LocalPosition();
     body->syncedLocalRotation_ = o.LocalRotation();
   }

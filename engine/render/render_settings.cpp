@@ -11,10 +11,10 @@ T* EnabledLast() {
   HostContext* context = HostContext::TryCurrent();
   if (context == nullptr) return nullptr;
   T* best = nullptr;
-  for (size_t i = 0; i < context->scene.RootCount(); ++i) {
-    for (T* c : context->scene.Root(i).GetComponentsInChildren<T>()) {
-      if (c->Enabled() && (best == nullptr || c->EnableOrder() > best->EnableOrder())) best = c;
-    }
+  for (T* c : context->scene.template ComponentsOfType<T>()) {
+    if (c->Enabled() && c->Object().ActiveInHierarchy() &&
+        (best == nullptr || c->EnableOrder() > best->EnableOrder()))
+      best = c;
   }
   return best;
 }

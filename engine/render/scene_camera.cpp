@@ -54,19 +54,15 @@ glm::vec3 SceneCamera::WorldToViewportPoint(glm::vec3 world) const {
 SceneCamera* SceneCamera::Main() {
   HostContext* context = HostContext::TryCurrent();
   if (context == nullptr) return nullptr;
-  SceneCamera* tagged = nullptr;
+  // The scene keeps its cameras in tree order, so this looks at the few
+  // cameras only, in the order a walk of the whole tree would meet them.
   SceneCamera* last = nullptr;
-  for (size_t i = 0; i < context->scene.RootCount() && !tagged; ++i) {
-    for (SceneCamera* camera : context->scene.Root(i).GetComponentsInChildren<SceneCamera>()) {
-      if (!camera->Enabled()) continue;
-      if (camera->Object().Tag() == "MainCamera") {
-        tagged = camera;
-        break;
-      }
-      if (!camera->DrawsToTexture() && (last == nullptr || camera->depth >= last->depth)) last = camera;
-    }
+  for (SceneCamera* camera : context->scene.ComponentsOfType<SceneCamera>()) {
+    if (!camera->Enabled() || !camera->Object().ActiveInHierarchy()) continue;
+    if (camera->Object().Tag() == "MainCamera") return camera;
+    if (!camera->DrawsToTexture() && (last == nullptr || camera->depth >= last->depth)) last = camera;
   }
-  return tagged ? tagged : last;
+  return last;
 }
 
 }  // namespace host

@@ -148,14 +148,36 @@ void ContentSizeFitter::Fit() {
   self->SetSize(size);
 }
 
-void ApplyLayout(SceneObject& root) {
+namespace {
+
+template <typename T>
+bool AnyUnder(const SceneObject& root) {
+  for (const T* c : root.GetScene().ComponentsOfType<T>())
+    if (&c->Object() == &root || c->Object().IsDescendantOf(&root)) return true;
+  return false;
+}
+
+// The walk below only places what safe areas, fitters and groups ask for; a
+// tree without any (the game's interface has none) has nothing to lay out.
+bool HasLayout(const SceneObject& root) {
+  return AnyUnder<SafeArea>(root) || AnyUnder<ContentSizeFitter>(root) || AnyUnder<LayoutGroup>(root);
+}
+
+void LayOut(SceneObject& root) {
   if (!root.ActiveSelf()) return;
   // The safe area first: it sizes the rectangle the children are laid out in.
   if (auto* safe = root.GetComponent<SafeArea>(); safe && safe->Enabled()) safe->Fit();
   // Children first: a fitted child has its size before its parent's group places it.
-  for (size_t i = 0; i < root.ChildCount(); ++i) ApplyLayout(root.Child(i));
+  for (size_t i = 0; i < root.ChildCount(); ++i) LayOut(root.Child(i));
   if (auto* fitter = root.GetComponent<ContentSizeFitter>(); fitter && fitter->Enabled()) fitter->Fit();
   if (auto* group = root.GetComponent<LayoutGroup>(); group && group->Enabled()) group->Arrange();
+}
+
+}  // namespace
+
+void ApplyLayout(SceneObject& root) {
+  if (!root.ActiveSelf() || !HasLayout(root)) return;
+  LayOut(root);
 }
 
 }  // namespace host

@@ -32,7 +32,10 @@ glm::vec4 RectTransform::LocalRect() const {
     return {0.0f, 0.0f, size.x, size.y};
   }
   const RectTransform* parent = ParentRect();
-  const glm::vec4 p = parent ? parent->LocalRect() : glm::vec4(0.0f);
+  return LocalRectIn(parent ? parent->LocalRect() : glm::vec4(0.0f));
+}
+
+glm::vec4 RectTransform::LocalRectIn(glm::vec4 p) const {
   const glm::vec2 origin(p.x, p.y), size(p.z, p.w);
   const glm::vec2 boxMin = origin + anchorMin * size;
   const glm::vec2 boxMax = origin + anchorMax * size;
@@ -58,7 +61,10 @@ static UiMapping FrameMapping(const RectTransform& rect) {
 UiMapping RectTransform::ContentMapping() const {
   const UiMapping frame = FrameMapping(*this);
   if (IsRootCanvasRect(*this)) return frame;
-  const glm::vec4 r = LocalRect();
+  return ContentMappingIn(frame, LocalRect());
+}
+
+UiMapping RectTransform::ContentMappingIn(const UiMapping& frame, glm::vec4 r) const {
   const glm::vec2 pivotPoint = glm::vec2(r.x, r.y) + glm::vec2(r.z, r.w) * pivot;
   const glm::vec2 s(Object().LocalScale().x, Object().LocalScale().y);
   // x -> pivot + (x - pivot) * s, then the frame's mapping.

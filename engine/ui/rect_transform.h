@@ -58,6 +58,11 @@ class RectTransform : public Component {
   glm::vec4 ScreenRect() const;
   /// Maps this rectangle's children's frame to canvas units.
   UiMapping ContentMapping() const;
+  /// LocalRect and ContentMapping from the parent rectangle's LocalRect and
+  /// ContentMapping, for walks down the tree that have them already: the
+  /// same values, without going up the parents again. Not for a root canvas's rectangle.
+  glm::vec4 LocalRectIn(glm::vec4 parentLocalRect) const;
+  UiMapping ContentMappingIn(const UiMapping& frame, glm::vec4 localRect) const;
   /// Moves the object so that its pivot lands on a screen point (pixels), where it is drawn.
   void SetScreenPosition(glm::vec2 screen);
   /// The pivot's screen point (pixels), where it is drawn (ancestors' rotations applied).

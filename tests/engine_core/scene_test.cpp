@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,89 @@ TEST_F(SceneTest, ComponentsByKindOnTheObjectAndBelow) {
   EXPECT_EQ(root.GetComponentInChildren<Recorder>(), child.GetComponent<Recorder>());
   EXPECT_EQ(root.GetComponentsInChildren<Recorder>().size(), 1u);
   EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true).size(), 2u);
+}
+
+// The scene's list of a kind must be what walking every root would give, in
+// the same order, after each kind of change to the tree.
+TEST_F(SceneTest, ComponentsOfAKindFollowEveryChangeOfTheTree) {
+  SceneObject& a = Scene().CreateObject("A");
+  SceneObject& b = Scene().CreateObject("B");
+  SceneObject& a1 = a.CreateChild("A1");
+  Recorder* ra = &AddRecorder(a, "a");
+  Recorder* ra1 = &AddRecorder(a1, "a1");
+  Recorder* rb = &AddRecorder(b, "b");
+  auto walked = [&] {
+    std::vector<Recorder*> all;
+    for (size_t i = 0; i < Scene().RootCount(); ++i)
+      for (Recorder* r : Scene().Root(i).GetComponentsInChildren<Recorder>(true)) all.push_back(r);
+    return all;
+  };
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    std::function<std::vector<Recorder*>()> expected;  // read after the change: b2 exists only then
+  };
+  Recorder* rb2 = nullptr;
+  using List = std::vector<Recorder*>;
+  const std::vector<Step> steps = {
+      {"first use", [] {}, [&] { return List{ra, ra1, rb}; }},
+      {"added", [&] { rb2 = &AddRecorder(b, "b2"); }, [&] { return List{ra, ra1, rb, rb2}; }},
+      {"disabled and deactivated stay listed", [&] { rb->SetEnabled(false); a1.SetActive(false); },
+       [&] { return List{ra, ra1, rb, rb2}; }},
+      {"reparented under B", [&] { a1.SetParent(&b); }, [&] { return List{ra, rb, rb2, ra1}; }},
+      {"back to a root", [&] { a1.SetParent(nullptr); }, [&] { return List{ra, rb, rb2, ra1}; }},
+      {"component deleted", [&] { b.DestroyComponent(*rb); Scene().FlushDestroyed(); },
+       [&] { return List{ra, rb2, ra1}; }},
+      {"object deleted", [&] { Scene().Destroy(a); Scene().FlushDestroyed(); }, [&] { return List{rb2, ra1}; }},
+      {"deleted at once", [&] { Scene().DestroyImmediate(a1); }, [&] { return List{rb2}; }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    const std::vector<Recorder*>& listed = Scene().ComponentsOfType<Recorder>();
+    EXPECT_EQ(listed, step.expected());
+    EXPECT_EQ(listed, walked());
+  }
+}
+
+// The hook passes reuse their list of components while nothing changes; each
+// change between or during passes must still reach the next pass.
+TEST_F(SceneTest, HookPassesSeeEveryChangeOfActivity) {
+  SceneObject& a = Scene().CreateObject("A");
+  SceneObject& b = Scene().CreateObject("B");
+  SceneObject& b1 = b.CreateChild("B1");
+  Recorder& ra = AddRecorder(a, "a");
+  AddRecorder(b1, "b1");
+  StepFrames(1);
+  auto updates = [&](const std::function<void()>& change) {
+    change();
+    journal.clear();
+    Scene().RunUpdate();
+    std::vector<std::string> out;
+    for (const std::string& line : journal)
+      if (line.size() > 7 && line.compare(line.size() - 7, 7, ":Update") == 0) out.push_back(line);
+    return out;
+  };
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(updates([] {}), (Lines{"a:Update", "b1:Update"}));
+  EXPECT_EQ(updates([&] { ra.SetEnabled(false); }), (Lines{"b1:Update"}));
+  EXPECT_EQ(updates([&] { ra.SetEnabled(true); b.SetActive(false); }), (Lines{"a:Update"}));
+  EXPECT_EQ(updates([&] { b.SetActive(true); b1.SetParent(&a); }), (Lines{"a:Update", "b1:Update"}));
+  EXPECT_EQ(updates([&] { Scene().Destroy(a); }), (Lines{}));
+  // Added during a pass: not in that pass, in the next one (after its Start).
+  SceneObject& c = Scene().CreateObject("C");
+  struct Adder : Component {
+    std::function<void()> onUpdate;
+    void Update() override {
+      if (onUpdate) onUpdate();
+      onUpdate = nullptr;
+    }
+  };
+  c.AddComponent<Adder>().onUpdate = [&] { AddRecorder(c, "late"); };
+  Scene().RunStart();
+  EXPECT_EQ(updates([] {}), (Lines{}));
+  Scene().RunStart();
+  EXPECT_EQ(updates([] {}), (Lines{"late:Update"}));
 }
 
 }  // namespace

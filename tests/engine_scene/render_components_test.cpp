@@ -154,4 +154,37 @@ TEST_F(RenderComponentsTest, TheLightAndSettingsEnabledLastWin) {
   EXPECT_EQ(host::SceneLight::Active(), boot->GetComponent<host::SceneLight>());
 }
 
+// The main camera is looked up among the scene's cameras without a walk of
+// the tree; each change to them must show at once, within the frame.
+TEST_F(RenderComponentsTest, TheMainCameraFollowsCamerasAddedDisabledAndDestroyed) {
+  host::Scene& scene = (*context)->scene;
+  auto camera = [&](const char* name, float depth, const char* tag = "Untagged") {
+    SceneObject& o = scene.CreateObject(name);
+    o.SetTag(tag);
+    auto& c = o.AddComponent<host::SceneCamera>();
+    c.depth = depth;
+    return &c;
+  };
+  EXPECT_EQ(host::SceneCamera::Main(), nullptr);
+  host::SceneCamera* low = camera("Low", 0);
+  host::SceneCamera* high = camera("High", 5);
+  EXPECT_EQ(host::SceneCamera::Main(), high) << "untagged: the screen camera drawn last";
+  host::SceneCamera* tagged = camera("Tagged", -1, "MainCamera");
+  EXPECT_EQ(host::SceneCamera::Main(), tagged);
+  tagged->SetEnabled(false);
+  EXPECT_EQ(host::SceneCamera::Main(), high) << "a disabled camera is not the main one";
+  tagged->SetEnabled(true);
+  tagged->Object().SetActive(false);
+  EXPECT_EQ(host::SceneCamera::Main(), high) << "nor one on an inactive object";
+  high->targetTextureSize = glm::vec2(64, 64);
+  EXPECT_EQ(host::SceneCamera::Main(), low) << "a camera drawing into a texture is not the screen's";
+  scene.Destroy(low->Object());
+  EXPECT_EQ(host::SceneCamera::Main(), nullptr) << "destroyed, though deleted only at the end of the frame";
+  scene.FlushDestroyed();
+  tagged->Object().SetActive(true);
+  EXPECT_EQ(host::SceneCamera::Main(), tagged);
+  scene.DestroyImmediate(tagged->Object());
+  EXPECT_EQ(host::SceneCamera::Main(), nullptr);
+}
+
 }  // namespace

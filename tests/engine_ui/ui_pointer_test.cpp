@@ -3,6 +3,7 @@
 // scroll views dragged and gliding.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,37 @@ TEST_F(UiPointerTest, InactiveObjectsAndMaskedPartsAreNotHit) {
   EXPECT_TRUE(Of(square).empty());
   Tap(400, 640);
   EXPECT_EQ(Of(square), (Events{"enter", "down", "up", "click"}));
+}
+
+// The canvases are kept between pointer events; one added, disabled or
+// destroyed between two events of the same frame must count for the second.
+TEST_F(UiPointerTest, CanvasesChangedWithinAFrameTakeTheNextEvent) {
+  SceneObject* below = Square("Below", 0);
+  below->AddComponent<Recorder>();
+  SceneObject* above = nullptr;
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    SceneObject* const* expected;  // the square that gets the press
+  };
+  SceneObject* none = nullptr;
+  const std::vector<Step> steps = {
+      {"a canvas added on top", [&] { above = Square("Above", 10); above->AddComponent<Recorder>(); }, &above},
+      {"its canvas disabled", [&] { above->Parent()->GetComponent<host::Canvas>()->SetEnabled(false); }, &below},
+      {"enabled again", [&] { above->Parent()->GetComponent<host::Canvas>()->SetEnabled(true); }, &above},
+      {"destroyed", [&] { Scene().Destroy(*above->Parent()); }, &below},
+      {"the last one deactivated", [&] { below->Parent()->SetActive(false); }, &none},
+  };
+  host::UiEventSystem& events = host::UiEventSystem::Of(Host());
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    // Both events without a frame between them, as several events of one frame.
+    events.Handle(Host(), {host::PointerEvent::Kind::Move, 600, 1200});
+    step.apply();
+    events.Handle(Host(), {host::PointerEvent::Kind::Move, 360, 640});
+    host::UiGraphic* hovered = events.Hovered();
+    EXPECT_EQ(hovered ? &hovered->Object() : nullptr, *step.expected);
+  }
 }
 
 TEST_F(UiPointerTest, AButtonCallsItsListenersOnClickAndTintsWhilePressed) {

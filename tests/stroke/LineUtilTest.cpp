@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <limits>
+#include <random>
 
 namespace drawfight {
 namespace {
@@ -76,6 +78,53 @@ TEST(LineUtilResample, LongSegmentStopsAtTheLimit) {
   const Points result = LineUtil::Resample(inputs, 0.1f, 500);
   ASSERT_EQ(500u, result.size());
   EXPECT_NEAR(49.9f, result.back().x, 1e-3f);
+}
+
+// Growing a stroke one point at a time must give exactly (bit for bit) what
+// resampling the whole stroke again gives after every point.
+TEST(LineUtilResample, AppendingGivesTheWholeResamplingBitForBit) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Stroke {
+    const char* name;
+    Points points;
+    float distance;
+    std::size_t maxCount;
+  };
+  std::vector<Stroke> strokes = {
+      {"ends exactly on a sample", {{0, 0, 0}, {0.1f, 0, 0}, {0.2f, 0, 0}, {0.3f, 0, 0}}, 0.1f, LineUtil::kUnlimited},
+      {"repeated points", {{0, 0, 0}, {0, 0, 0}, {0.05f, 0, 0}, {0.05f, 0, 0}, {0.3f, 0.1f, 0}}, 0.1f,
+       LineUtil::kUnlimited},
+      {"an infinite jump", {{0, 0, 0}, {0.15f, 0, 0}, {inf, 0, 0}, {0.4f, 0, 0}}, 0.1f, LineUtil::kUnlimited},
+      {"cut by the limit", {{0, 0, 0}, {0.05f, 0, 0}, {0.35f, 0, 0}, {0.9f, 0, 0}}, 0.1f, 4},
+      {"a limit of one", {{0, 0, 0}, {0.05f, 0, 0}, {0.35f, 0, 0}}, 0.1f, 1},
+      {"a segment too long to walk", {{0, 0, 0}, {1e9f, 0, 0}, {1e9f, 1, 0}}, 0.1f, 600},
+  };
+  // Finger-like strokes: small steps of every length, now and then a pause or a jump.
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(-1.f, 1.f);
+  for (int n = 0; n < 20; ++n) {
+    Points points{{unit(random) * 5.f, unit(random) * 3.f, 0.f}};
+    const float step = 0.01f + 0.1f * static_cast<float>(n % 5);
+    for (int i = 0; i < 200; ++i) {
+      const float scale = (i % 37 == 0) ? 0.f : ((i % 53 == 0) ? 20.f : step);
+      points.push_back(points.back() + glm::vec3(unit(random), unit(random), 0.f) * scale);
+    }
+    strokes.push_back({"random", points, n < 10 ? 0.1f : 0.037f, n % 4 == 0 ? 150 : LineUtil::kUnlimited});
+  }
+  for (const Stroke& stroke : strokes) {
+    SCOPED_TRACE(stroke.name);
+    Points grown;
+    Points appended;
+    LineUtil::ResampleProgress progress;
+    for (const glm::vec3& p : stroke.points) {
+      grown.push_back(p);
+      LineUtil::ResampleAppend(grown, stroke.distance, progress, appended, stroke.maxCount);
+      const Points whole = LineUtil::Resample(grown, stroke.distance, stroke.maxCount);
+      ASSERT_EQ(whole.size(), appended.size()) << "after " << grown.size() << " points";
+      EXPECT_EQ(0, std::memcmp(whole.data(), appended.data(), whole.size() * sizeof(glm::vec3)))
+          << "after " << grown.size() << " points";
+    }
+  }
 }
 
 TEST(LineUtilBSpline, SingleControlPointIsReturnedForAnyT) {

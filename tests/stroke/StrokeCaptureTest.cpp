@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/log.h"
+#include "stroke/LineUtil.h"
 #include "stroke/SkillLibrary.h"
 
 namespace drawfight {
@@ -29,6 +30,24 @@ StrokeCapture::GroundRay Ground(float top, float x0 = -100.f, float x1 = 100.f) 
     if (origin.x < x0 || origin.x > x1 || origin.y < top) return std::nullopt;
     return top;
   };
+}
+
+// The resampled stroke grows frame by frame; it must stay what resampling
+// the raw stroke gives, also for the stroke after a new press.
+TEST(StrokeCapture, EachFrameHoldsTheWholeRawStrokeResampled) {
+  StrokeCapture capture;
+  const std::vector<StrokeCapture::GroundRay> grounds{Ground(0.f)};
+  for (int press = 0; press < 3; ++press) {
+    capture.Press();
+    for (int frame = 0; frame < 90; ++frame) {
+      const float t = static_cast<float>(frame) / 30.f;
+      HoldAt(capture, {std::cos(t * (2.f + static_cast<float>(press))) * (1.f + t), std::sin(t) * 2.f - 0.5f, 0.f},
+             grounds);
+      const Points whole =
+          LineUtil::Resample(capture.worldInputs(), StrokeCapture::kResampleDistance, StrokeCapture::kMaxPoints);
+      ASSERT_EQ(whole, capture.worldResampleInputs()) << "press " << press << ", frame " << frame;
+    }
+  }
 }
 
 TEST(StrokeCapture, ForwardDragFromAFootMarkerRuns) {
