@@ -3,8 +3,23 @@
 non-ASCII character in the content (assets/**/*.json) and in the game's
 sources (interface strings written in code). The browser build's font is cut
 down to these."""
+import json
 import os
 import sys
+
+
+def strings_of(node):
+    """Every string of a parsed JSON document, member names too."""
+    if isinstance(node, str):
+        yield node
+    elif isinstance(node, dict):
+        for key, value in node.items():
+            yield key
+            yield from strings_of(value)
+    elif isinstance(node, list):
+        for value in node:
+            yield from strings_of(value)
+
 
 root = sys.argv[1] if len(sys.argv) > 1 else "."
 chars = {chr(c) for c in range(0x20, 0x7F)} | set("…・、。「」！？（）：　“”‘’")
@@ -15,5 +30,12 @@ for folder in folders:
             if not name.endswith((".json", ".cpp", ".h")):
                 continue
             with open(os.path.join(top, name), encoding="utf-8", errors="ignore") as f:
-                chars.update(c for c in f.read() if ord(c) > 0x7F and c.isprintable())
+                text = f.read()
+            if name.endswith(".json"):
+                # Content files write non-ASCII text as \u escapes: read what they say.
+                try:
+                    text += "".join(strings_of(json.loads(text)))
+                except ValueError:
+                    pass
+            chars.update(c for c in text if ord(c) > 0x7F and c.isprintable())
 sys.stdout.write("".join(sorted(chars)) + "\n")
