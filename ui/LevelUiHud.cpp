@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "ui/LevelUiGrowth.h"
 #include "ui/UiRewardSkill.h"
+#include "ui/UiSaveNotice.h"
 #include "util/ResourcesUtil.h"
 
 namespace drawfight {
@@ -27,6 +28,9 @@ LevelUiHud::LevelUiHud(Data& data, host::SceneObject& level) {
   ui_ = util::ResourcesUtil::Instantiate<LevelUi>(path, &level);
   if (!ui_) host::Log::Error(std::string("[LevelUiHud] no LevelUi in ") + path);
   data.level.ui = ui_;
+  // The notice that progress is not being saved sits outside the level, so
+  // that it outlives it and shows at most once in the run.
+  UiSaveNotice::Ensure(level.GetScene());
 }
 
 void LevelUiHud::StartLevel(Data& data) {

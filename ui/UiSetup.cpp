@@ -10,6 +10,7 @@
 #include "ui/UiCursor.h"
 #include "ui/UiNetworkErrorWindow.h"
 #include "ui/UiRewardSkill.h"
+#include "ui/UiSaveNotice.h"
 #include "ui/UiSettingWindow.h"
 #include "ui/UiWindow.h"
 
@@ -66,6 +67,7 @@ void RegisterUiGameComponents(host::ComponentRegistry& registry) {
   RegisterButton<LevelUiAttackGrowthButton>(registry, "LevelUiAttackGrowthButton");
   registry.Register<UiSettingWindow>("UiSettingWindow");
   registry.Register<UiNetworkErrorWindow>("UiNetworkErrorWindow");
+  registry.Register<UiSaveNotice>("UiSaveNotice");
   RegisterSwitch<UiSettingSoundButton>(registry, "UiSettingSoundButton");
   RegisterSwitch<UiSettingVibrationButton>(registry, "UiSettingVibrationButton");
   RegisterButton<UiCreditButton>(registry, "UiCreditButton");

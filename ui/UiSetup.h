@@ -6,7 +6,8 @@
 
 namespace drawfight {
 
-/// Registers "LevelUi", its elements, "UiButton" and the fighter labels.
+/// Registers "LevelUi", its elements, "UiButton", the fighter labels and
+/// the notice that progress is not being saved.
 void RegisterUiGameComponents(host::ComponentRegistry& registry);
 
 /// Sets `makeHud` and the fighters' label and skill-name hooks.

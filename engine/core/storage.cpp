@@ -181,6 +181,12 @@ ReadResult Storage::ReadFile(std::string_view relative) const {
 }
 
 bool Storage::WriteFile(std::string_view relative, std::string_view bytes) {
+  const bool written = WriteFileOnce(relative, bytes);
+  if (!written) ++failedWrites_;
+  return written;
+}
+
+bool Storage::WriteFileOnce(std::string_view relative, std::string_view bytes) {
   fs::path path = FullPath(relative);
   if (path.empty()) {
     Log::Error(Format("[Storage.WriteFile] refused path \"{0}\"", relative));

@@ -77,8 +77,13 @@ class Storage {
   /// Replaces the file's content with `bytes` atomically: the bytes go to a
   /// temporary file in the same folder, are flushed to the device, and the
   /// temporary file is renamed over the old one. Missing folders are created.
-  /// On failure the old file is untouched, the error logged and false returned.
+  /// On failure the old file is untouched, the error logged, the failure
+  /// counted (`FailedWrites`) and false returned.
   [[nodiscard]] bool WriteFile(std::string_view relative, std::string_view bytes);
+  /// How many writes (`WriteFile`, `Save`) failed since the storage was
+  /// opened: above 0, the game's progress is not being kept (a read-only
+  /// folder, a full disk), and the interface tells the player.
+  std::uint64_t FailedWrites() const { return failedWrites_; }
   /// Removes the file; true when it is gone afterwards (also when it never existed).
   [[nodiscard]] bool DeleteFile(std::string_view relative);
   /// Moves a damaged or unreadable file out of the way, keeping its bytes:
@@ -114,10 +119,12 @@ class Storage {
   using Setting = std::variant<std::string, int, float>;
 
   void LoadSettings();
+  bool WriteFileOnce(std::string_view relative, std::string_view bytes);
 
   std::filesystem::path folder_;
   Clock clock_;
   std::map<std::string, Setting, std::less<>> settings_;
+  std::uint64_t failedWrites_ = 0;
 };
 
 /// True when `relative` stays inside the folder it is joined to: not empty,

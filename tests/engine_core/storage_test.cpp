@@ -42,6 +42,7 @@ TEST(StorageFiles, FailedWritesAreLoggedReportedAndLeaveTheOldFile) {
   Storage storage(folder.Path());
   ASSERT_TRUE(storage.WriteFile("blocker", "old"));
   ASSERT_TRUE(storage.WriteFile("dir/inner.txt", "keep"));
+  EXPECT_EQ(storage.FailedWrites(), 0u) << "writes that went through are not failures";
   struct Case {
     const char* name;
     std::string path;
@@ -56,11 +57,14 @@ TEST(StorageFiles, FailedWritesAreLoggedReportedAndLeaveTheOldFile) {
       {"NUL byte", std::string("a\0b", 3)},
       {"empty", ""},
   };
+  std::uint64_t failed = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     host::ScopedExpectErrors errors;
     EXPECT_FALSE(storage.WriteFile(c.path, "bytes"));
     EXPECT_GE(errors.Count(), 1);
+    // The interface tells the player from this count that progress is not kept.
+    EXPECT_EQ(storage.FailedWrites(), ++failed);
   }
   EXPECT_EQ(ReadBytes(folder.Path() / "blocker"), "old");
   EXPECT_EQ(ReadBytes(folder.Path() / "dir/inner.txt"), "keep");
