@@ -16,8 +16,26 @@
 namespace drawfight {
 namespace {
 
-const glm::vec4 kActiveTint{0.f, 1.f, 0.f, 1.f};   // opaque green while drawing
-const glm::vec4 kDefaultTint{0.f, 0.f, 0.f, 1.f};  // opaque black at rest
+// The light parts of the ring are tinted; its dark edge keeps it visible on
+// any ground. The two sides differ, so the two hands (and feet) tell apart
+// even where the guard pose puts them close together.
+const glm::vec4 kActiveTint{0.35f, 1.f, 0.35f, 1.f};     // bright green while drawing
+const glm::vec4 kRightSideTint{0.35f, 0.85f, 1.f, 1.f};  // light blue at rest
+const glm::vec4 kLeftSideTint{1.f, 0.78f, 0.25f, 1.f};   // amber at rest
+const glm::vec4 kBodyTint{1.f, 1.f, 1.f, 1.f};           // white at rest
+
+glm::vec4 RestTint(BoneType bone) {
+  switch (bone) {
+    case BoneType::RightHand:
+    case BoneType::RightFoot:
+      return kRightSideTint;
+    case BoneType::LeftHand:
+    case BoneType::LeftFoot:
+      return kLeftSideTint;
+    default:
+      return kBodyTint;
+  }
+}
 
 bool IsFinite(const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -80,7 +98,7 @@ void PlayerSkillUi::ManualLateUpdate(const ScreenView& view) {
   if (pointerDown) {
     ShowLook(kActiveSprite, kActiveTint);
   } else {
-    ShowLook(kDefaultSprite, kDefaultTint);
+    ShowLook(kDefaultSprite, RestTint(boneType));
   }
 }
 

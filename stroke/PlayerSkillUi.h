@@ -61,7 +61,8 @@ class PlayerSkillUi : public host::Component {
 
   /// After the frame's updates: the marker moves to its bone's screen point
   /// and shows the active sprite in green while pointerDown, else the
-  /// default sprite in black. A marker without a target, or not active in
+  /// default sprite in its limb's colour (the right side light blue, the
+  /// left amber). A marker without a target, or not active in
   /// the scene, does nothing.
   void ManualLateUpdate(const ScreenView& view);
 
