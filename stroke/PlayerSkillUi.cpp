@@ -135,19 +135,58 @@ glm::vec3 PlayerSkillUi::ScreenPosition() const {
   return glm::vec3(p.x, p.y, 0.f);
 }
 
+glm::vec2 PlayerSkillUi::RingScreenPosition() const {
+  if (host::SceneObject* image = _image.Get()) {
+    if (const host::RectTransform* rect = image->GetComponent<host::RectTransform>()) return rect->ScreenPosition();
+  }
+  return glm::vec2(ScreenPosition());
+}
+
+void PlayerSkillUi::SpreadApart(PlayerSkillUi& a, PlayerSkillUi& b, float apart) {
+  host::SceneObject* imageA = a._image.Get();
+  host::SceneObject* imageB = b._image.Get();
+  host::RectTransform* ringA = imageA ? imageA->GetComponent<host::RectTransform>() : nullptr;
+  host::RectTransform* ringB = imageB ? imageB->GetComponent<host::RectTransform>() : nullptr;
+  if (!ringA || !ringB) return;
+  const glm::vec2 pa(a.ScreenPosition()), pb(b.ScreenPosition());
+  if (!IsFinite(glm::vec3(pa, 0.f)) || !IsFinite(glm::vec3(pb, 0.f))) return;
+  // The ring's drawn width in screen pixels (the canvas may scale it).
+  const glm::vec4 drawn = ringA->ScreenRect();
+  const float minimum = apart * drawn.z;
+  glm::vec2 away = pa - pb;
+  float distance = std::hypot(away.x, away.y);
+  if (distance < 1e-3f) {
+    const bool aOnTheRight = a.boneType == BoneType::RightHand || a.boneType == BoneType::RightFoot;
+    away = glm::vec2(aOnTheRight ? 1.f : -1.f, 0.f);
+    distance = 0.f;
+  } else {
+    away /= distance;
+  }
+  const float shift = distance < minimum ? 0.5f * (minimum - distance) : 0.f;
+  ringA->SetScreenPosition(pa + away * shift);
+  ringB->SetScreenPosition(pb - away * shift);
+}
+
 PlayerSkillUi* PlayerSkillUi::Nearest(const std::vector<host::Ref<PlayerSkillUi>>& markers, glm::vec2 pointer) {
   PlayerSkillUi* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
+  float bestRing = std::numeric_limits<float>::infinity();
   for (const host::Ref<PlayerSkillUi>& ref : markers) {
     PlayerSkillUi* marker = ref.Get();
     if (!marker) continue;
     const glm::vec3 p = marker->ScreenPosition();
     const float distance = std::hypot(p.x - pointer.x, p.y - pointer.y);
-    // Strictly nearer: on equal distances the earlier marker stays. A NaN
-    // distance never compares nearer.
-    if (!best ? std::isfinite(distance) : distance < bestDistance) {
+    const glm::vec2 r = marker->RingScreenPosition();
+    const float ring = std::hypot(r.x - pointer.x, r.y - pointer.y);
+    // Strictly nearer: on equal distances the marker whose drawn ring is
+    // nearer (two hands on one point), then the earlier one. A NaN distance
+    // never compares nearer.
+    const bool nearer = !best ? std::isfinite(distance)
+                              : distance < bestDistance || (distance == bestDistance && ring < bestRing);
+    if (nearer) {
       best = marker;
       bestDistance = distance;
+      bestRing = ring;
     }
   }
   return best;

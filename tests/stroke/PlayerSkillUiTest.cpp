@@ -151,5 +151,42 @@ TEST_F(PlayerSkillUiTest, NearestMarkerToThePress) {
   EXPECT_EQ(nullptr, PlayerSkillUi::Nearest({}, {0, 0}));
 }
 
+// Hands close together get rings drawn apart; the markers stay on the hands,
+// and a press on either drawn ring chooses that ring's own marker (even
+// where the two hands are on one point).
+TEST_F(PlayerSkillUiTest, CloseHandsAreDrawnApartAndEachRingStillPressesItsOwnHand) {
+  PlayerSkillUi& right = Marker("RightHand");
+  PlayerSkillUi& left = Marker("LeftHand");
+  right.StartLevel(puppet, view);
+  left.StartLevel(puppet, view);
+  const std::vector<host::Ref<PlayerSkillUi>> both{host::Ref<PlayerSkillUi>(&right), host::Ref<PlayerSkillUi>(&left)};
+  const struct {
+    const char* name;
+    glm::vec2 right, left;
+  } cases[] = {
+      {"on one point", {300, 400}, {300, 400}},
+      {"nearly on one point", {305, 402}, {298, 399}},
+      {"apart already", {420, 400}, {300, 400}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    right.SetScreenPosition(c.right);
+    left.SetScreenPosition(c.left);
+    PlayerSkillUi::SpreadApart(right, left, 0.8f);
+    const float width = right.ImageObject()->GetComponent<host::RectTransform>()->ScreenRect().z;
+    ASSERT_GT(width, 10.f);
+    const glm::vec2 r = right.RingScreenPosition(), l = left.RingScreenPosition();
+    EXPECT_GE(std::hypot(r.x - l.x, r.y - l.y), 0.8f * width - 0.01f);
+    EXPECT_EQ(glm::vec2(right.ScreenPosition()), c.right) << "the marker stays on its hand";
+    EXPECT_EQ(glm::vec2(left.ScreenPosition()), c.left);
+    EXPECT_EQ(&right, PlayerSkillUi::Nearest(both, r));
+    EXPECT_EQ(&left, PlayerSkillUi::Nearest(both, l));
+    if (std::hypot(c.right.x - c.left.x, c.right.y - c.left.y) > width) {
+      EXPECT_EQ(r, c.right) << "rings far enough apart stay on their markers";
+    }
+  }
+  EXPECT_GT(right.RingScreenPosition().x, left.RingScreenPosition().x);
+}
+
 }  // namespace
 }  // namespace drawfight
