@@ -59,6 +59,7 @@ void ApplyDisplaySize(Display& display, host::HostContext& context) {
   host::Screen& screen = host::Screen::Of(context);
   screen.SetNative(display.window->DrawableSize(), display.window->DisplayDpi());
   display.renderer->SetOutputSize(screen.nativeSize);
+  display.renderer->SetOutputOrigin(screen.nativeOrigin);
   display.renderer->SetScreenSize(screen.size);
 }
 

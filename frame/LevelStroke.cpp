@@ -17,6 +17,10 @@ namespace drawfight {
 
 namespace {
 
+// The two hands' rings are drawn at least this share of a ring's width
+// apart: clearly two rings, still touching the hands they stand for.
+constexpr float kHandRingsApart = 0.8f;
+
 // The level's player as the stroke steps see it.
 class PlayerStroke final : public StrokeFighter {
  public:
@@ -74,9 +78,15 @@ void LevelUtil::UpdateSkillMarkers(Data& data) {
   Player* player = data.level.player.Get();
   if (!player) return;
   const ScreenView view = MainView(data);
+  PlayerSkillUi* hands[2] = {nullptr, nullptr};
   for (const host::Ref<PlayerSkillUi>& marker : SkillMarkers(*player)) {
-    if (marker) marker->ManualLateUpdate(view);
+    if (!marker) continue;
+    marker->ManualLateUpdate(view);
+    if (marker->boneType == BoneType::RightHand) hands[0] = marker.Get();
+    if (marker->boneType == BoneType::LeftHand) hands[1] = marker.Get();
   }
+  // In the guard pose the two hands meet: their rings are drawn apart.
+  if (hands[0] && hands[1]) PlayerSkillUi::SpreadApart(*hands[0], *hands[1], kHandRingsApart);
 }
 
 void LevelUtil::JustPointerDown(Data& data) {

@@ -139,6 +139,10 @@ class Renderer {
   /// Sets the output's size. When it differs from the screen size, frames are
   /// drawn at the screen size and scaled up (or down) to it, filtered.
   virtual void SetOutputSize(glm::ivec2 /*size*/) {}
+  /// Bottom-left pixel of the output inside the drawable: a picture of
+  /// another shape than the window is placed there, with black bars around.
+  virtual glm::ivec2 OutputOrigin() const { return glm::ivec2(0); }
+  virtual void SetOutputOrigin(glm::ivec2 /*origin*/) {}
   /// Samples per screen pixel (1 none, 2 or 4 smooth the edges); what the
   /// device allows at most.
   virtual int Multisample() const { return 1; }
@@ -146,8 +150,8 @@ class Renderer {
 
   /// Draws the frame. Items with stale handles are skipped.
   virtual void Render(const RenderFrame& frame) = 0;
-  /// Reads back the output, as the player sees it (invalid handle), or a
-  /// render texture; top row first.
+  /// Reads back the output, as the player sees it without the bars around
+  /// it (invalid handle), or a render texture; top row first.
   virtual Image ReadPixels(TextureHandle target = {}) = 0;
   virtual RenderStats LastStats() const = 0;
 };

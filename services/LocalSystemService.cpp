@@ -1,5 +1,6 @@
 #include "services/LocalSystemService.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "engine/core/time.h"
@@ -42,7 +43,9 @@ std::shared_ptr<SystemService> MakeLocalSystemService(host::HostContext& context
     if (!ctx->renderer || dynamic_cast<host::VirtualFrameClock*>(&ctx->Clock())) return false;
     host::Screen& s = host::Screen::Of(*ctx);
     s.SetResolution(size.x, size.y);
-    s.antiAliasing = msaa;
+    // The tuning's count may add samples; the picture never drops below
+    // the smooth-edge count (the renderer keeps to what the device allows).
+    s.antiAliasing = std::max(msaa, host::Screen::kSmoothEdgeSamples);
     return true;
   };
   hooks.unscaledDeltaTime = [ctx] { return ctx->time.unscaledDeltaTime; };

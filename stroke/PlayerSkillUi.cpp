@@ -16,8 +16,26 @@
 namespace drawfight {
 namespace {
 
-const glm::vec4 kActiveTint{0.f, 1.f, 0.f, 1.f};   // opaque green while drawing
-const glm::vec4 kDefaultTint{0.f, 0.f, 0.f, 1.f};  // opaque black at rest
+// The light parts of the ring are tinted; its dark edge keeps it visible on
+// any ground. The two sides differ, so the two hands (and feet) tell apart
+// even where the guard pose puts them close together.
+const glm::vec4 kActiveTint{0.35f, 1.f, 0.35f, 1.f};     // bright green while drawing
+const glm::vec4 kRightSideTint{0.35f, 0.85f, 1.f, 1.f};  // light blue at rest
+const glm::vec4 kLeftSideTint{1.f, 0.78f, 0.25f, 1.f};   // amber at rest
+const glm::vec4 kBodyTint{1.f, 1.f, 1.f, 1.f};           // white at rest
+
+glm::vec4 RestTint(BoneType bone) {
+  switch (bone) {
+    case BoneType::RightHand:
+    case BoneType::RightFoot:
+      return kRightSideTint;
+    case BoneType::LeftHand:
+    case BoneType::LeftFoot:
+      return kLeftSideTint;
+    default:
+      return kBodyTint;
+  }
+}
 
 bool IsFinite(const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -80,7 +98,7 @@ void PlayerSkillUi::ManualLateUpdate(const ScreenView& view) {
   if (pointerDown) {
     ShowLook(kActiveSprite, kActiveTint);
   } else {
-    ShowLook(kDefaultSprite, kDefaultTint);
+    ShowLook(kDefaultSprite, RestTint(boneType));
   }
 }
 
@@ -117,19 +135,58 @@ glm::vec3 PlayerSkillUi::ScreenPosition() const {
   return glm::vec3(p.x, p.y, 0.f);
 }
 
+glm::vec2 PlayerSkillUi::RingScreenPosition() const {
+  if (host::SceneObject* image = _image.Get()) {
+    if (const host::RectTransform* rect = image->GetComponent<host::RectTransform>()) return rect->ScreenPosition();
+  }
+  return glm::vec2(ScreenPosition());
+}
+
+void PlayerSkillUi::SpreadApart(PlayerSkillUi& a, PlayerSkillUi& b, float apart) {
+  host::SceneObject* imageA = a._image.Get();
+  host::SceneObject* imageB = b._image.Get();
+  host::RectTransform* ringA = imageA ? imageA->GetComponent<host::RectTransform>() : nullptr;
+  host::RectTransform* ringB = imageB ? imageB->GetComponent<host::RectTransform>() : nullptr;
+  if (!ringA || !ringB) return;
+  const glm::vec2 pa(a.ScreenPosition()), pb(b.ScreenPosition());
+  if (!IsFinite(glm::vec3(pa, 0.f)) || !IsFinite(glm::vec3(pb, 0.f))) return;
+  // The ring's drawn width in screen pixels (the canvas may scale it).
+  const glm::vec4 drawn = ringA->ScreenRect();
+  const float minimum = apart * drawn.z;
+  glm::vec2 away = pa - pb;
+  float distance = std::hypot(away.x, away.y);
+  if (distance < 1e-3f) {
+    const bool aOnTheRight = a.boneType == BoneType::RightHand || a.boneType == BoneType::RightFoot;
+    away = glm::vec2(aOnTheRight ? 1.f : -1.f, 0.f);
+    distance = 0.f;
+  } else {
+    away /= distance;
+  }
+  const float shift = distance < minimum ? 0.5f * (minimum - distance) : 0.f;
+  ringA->SetScreenPosition(pa + away * shift);
+  ringB->SetScreenPosition(pb - away * shift);
+}
+
 PlayerSkillUi* PlayerSkillUi::Nearest(const std::vector<host::Ref<PlayerSkillUi>>& markers, glm::vec2 pointer) {
   PlayerSkillUi* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
+  float bestRing = std::numeric_limits<float>::infinity();
   for (const host::Ref<PlayerSkillUi>& ref : markers) {
     PlayerSkillUi* marker = ref.Get();
     if (!marker) continue;
     const glm::vec3 p = marker->ScreenPosition();
     const float distance = std::hypot(p.x - pointer.x, p.y - pointer.y);
-    // Strictly nearer: on equal distances the earlier marker stays. A NaN
-    // distance never compares nearer.
-    if (!best ? std::isfinite(distance) : distance < bestDistance) {
+    const glm::vec2 r = marker->RingScreenPosition();
+    const float ring = std::hypot(r.x - pointer.x, r.y - pointer.y);
+    // Strictly nearer: on equal distances the marker whose drawn ring is
+    // nearer (two hands on one point), then the earlier one. A NaN distance
+    // never compares nearer.
+    const bool nearer = !best ? std::isfinite(distance)
+                              : distance < bestDistance || (distance == bestDistance && ring < bestRing);
+    if (nearer) {
       best = marker;
       bestDistance = distance;
+      bestRing = ring;
     }
   }
   return best;

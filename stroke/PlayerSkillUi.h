@@ -61,7 +61,8 @@ class PlayerSkillUi : public host::Component {
 
   /// After the frame's updates: the marker moves to its bone's screen point
   /// and shows the active sprite in green while pointerDown, else the
-  /// default sprite in black. A marker without a target, or not active in
+  /// default sprite in its limb's colour (the right side light blue, the
+  /// left amber). A marker without a target, or not active in
   /// the scene, does nothing.
   void ManualLateUpdate(const ScreenView& view);
 
@@ -76,8 +77,19 @@ class PlayerSkillUi : public host::Component {
   /// The child "Image", or null.
   host::SceneObject* ImageObject() const { return _image.Get(); }
 
-  /// The marker nearest to `pointer` (screen pixels) by screen distance; on
-  /// equal distances the earlier one. Null for no markers. Markers that are
+  /// Where the ring is drawn (pixels): on the marker, unless SpreadApart moved it.
+  glm::vec2 RingScreenPosition() const;
+
+  /// Draws the rings of two markers at least `apart` of their drawn width
+  /// apart (the guard pose puts the two hands almost on one point): each
+  /// ring moves directly away from the other by half the shortfall, the
+  /// right-side one to the right when they coincide. Only the drawing moves:
+  /// the markers (and the strokes drawn from them) stay on their bones.
+  static void SpreadApart(PlayerSkillUi& a, PlayerSkillUi& b, float apart);
+
+  /// The marker nearest to `pointer` (screen pixels) by screen distance; of
+  /// markers equally far (on one point), the one whose drawn ring is nearer;
+  /// then the earlier one. Null for no markers. Markers that are
   /// gone, or whose position is not finite, are passed over.
   static PlayerSkillUi* Nearest(const std::vector<host::Ref<PlayerSkillUi>>& markers, glm::vec2 pointer);
 

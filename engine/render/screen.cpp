@@ -32,7 +32,10 @@ void Screen::SetResolution(int width, int height) {
 
 void Screen::SetNative(glm::ivec2 pixels, float displayDpi) {
   const float scale = RenderScale();
-  nativeSize = pixels;
+  const int widest = std::max(1, static_cast<int>(std::floor(kWidestShape * static_cast<float>(pixels.y))));
+  nativeSize = {std::min(pixels.x, widest), pixels.y};
+  nativeOrigin = {(pixels.x - nativeSize.x) / 2, 0};
+  pixels = nativeSize;
   nativeDpi = displayDpi;
   SetResolution(static_cast<int>(std::ceil(scale * static_cast<float>(pixels.x) - 1e-3f)),
                 static_cast<int>(std::ceil(scale * static_cast<float>(pixels.y) - 1e-3f)));
@@ -40,7 +43,7 @@ void Screen::SetNative(glm::ivec2 pixels, float displayDpi) {
 
 glm::vec2 Screen::FromNative(glm::vec2 display) const {
   if (nativeSize.x <= 0 || nativeSize.y <= 0) return display;
-  return display * glm::vec2(size) / glm::vec2(nativeSize);
+  return (display - glm::vec2(nativeOrigin)) * glm::vec2(size) / glm::vec2(nativeSize);
 }
 
 }  // namespace host

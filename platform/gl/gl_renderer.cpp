@@ -77,6 +77,8 @@ class GlRenderer final : public Renderer {
   void SetScreenSize(glm::ivec2 size) override { screenSize_ = size; }
   glm::ivec2 OutputSize() const override { return outputSize_; }
   void SetOutputSize(glm::ivec2 size) override { outputSize_ = size; }
+  glm::ivec2 OutputOrigin() const override { return outputOrigin_; }
+  void SetOutputOrigin(glm::ivec2 origin) override { outputOrigin_ = origin; }
   int Multisample() const override { return samples_; }
   void SetMultisample(int samples) override { samples_ = std::clamp(samples, 1, maxSamples_); }
   void Render(const RenderFrame& frame) override;
@@ -96,12 +98,14 @@ class GlRenderer final : public Renderer {
   void OverlayPass(const std::vector<OverlayItem>& overlay);
   GLuint TextureOrWhite(TextureHandle handle);
   GLuint ScreenFramebuffer();
+  bool MakeScreenTarget(int samples);
   void ReleaseScaledTarget();
   void PresentScaled();
   void ClearUnpaintedScreen(const RenderFrame& frame);
 
   glm::ivec2 screenSize_;
   glm::ivec2 outputSize_;
+  glm::ivec2 outputOrigin_{0};  // bottom-left of the picture in the drawable (bars around it)
   // Where frames are drawn while they cannot go straight to the output (a
   // lower resolution, or multisampling), and where multisampled ones resolve.
   GLuint drawFramebuffer_ = 0, drawColor_ = 0, drawDepth_ = 0;
@@ -183,35 +187,52 @@ GLuint MakeTarget(glm::ivec2 size, int samples, GLuint& color, GLuint* depth) {
 }  // namespace
 
 // The framebuffer that stands for the screen: the default one when frames go
-// straight out (full resolution, one sample), else a target of the screen's
-// size (multisampled when asked) that PresentScaled resolves and scales out.
+// straight out (full resolution, one sample, no bars), else a target of the
+// screen's size (multisampled when asked) that PresentScaled resolves and
+// places. A device that cannot give the samples asked for draws with one.
 GLuint GlRenderer::ScreenFramebuffer() {
-  if (screenSize_ == outputSize_ && samples_ <= 1) {
+  if (screenSize_ == outputSize_ && samples_ <= 1 && outputOrigin_ == glm::ivec2(0)) {
     if (drawFramebuffer_) ReleaseScaledTarget();
     return 0;
   }
   if (drawFramebuffer_ && targetSize_ == screenSize_ && targetSamples_ == samples_) return drawFramebuffer_;
   ReleaseScaledTarget();
-  drawFramebuffer_ = MakeTarget(screenSize_, samples_, drawColor_, &drawDepth_);
+  if (samples_ > 1 && !MakeScreenTarget(samples_)) {
+    Log::Warning(Format("[GlRenderer.ScreenFramebuffer] no target with {0} samples per pixel; drawing with one",
+                        samples_));
+    samples_ = 1;
+    maxSamples_ = 1;
+  }
+  if (samples_ <= 1 && !MakeScreenTarget(1)) {
+    Log::Error("[GlRenderer.ScreenFramebuffer] no target for the resolution asked for; "
+               "drawing straight to the output");
+    screenSize_ = outputSize_;
+    outputOrigin_ = glm::ivec2(0);
+    return 0;
+  }
+  targetSize_ = screenSize_;
+  targetSamples_ = samples_;
+  return drawFramebuffer_;
+}
+
+// Builds the screen target with `samples` per pixel (and, multisampled, the
+// plain one it resolves into). False, with nothing kept, when the device
+// cannot complete it.
+bool GlRenderer::MakeScreenTarget(int samples) {
+  drawFramebuffer_ = MakeTarget(screenSize_, samples, drawColor_, &drawDepth_);
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (samples_ > 1) {
+  if (samples > 1) {
     // A multisampled picture is resolved into a plain one first: the window's
     // own format may differ, and multisampled copies need equal formats and sizes.
     resolveFramebuffer_ = MakeTarget(screenSize_, 1, resolveColor_, nullptr);
     complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
-    Log::Error("[GlRenderer.ScreenFramebuffer] no target for the resolution or multisampling asked for; "
-               "drawing straight to the output");
-    ReleaseScaledTarget();
-    screenSize_ = outputSize_;
-    samples_ = 1;
-    return 0;
+  while (glGetError() != GL_NO_ERROR) {
+    complete = false;  // a sample count the device refuses leaves an error, not only an incomplete target
   }
-  targetSize_ = screenSize_;
-  targetSamples_ = samples_;
-  return drawFramebuffer_;
+  if (!complete) ReleaseScaledTarget();
+  return complete;
 }
 
 void GlRenderer::PresentScaled() {
@@ -228,9 +249,15 @@ void GlRenderer::PresentScaled() {
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  if (outputOrigin_ != glm::ivec2(0)) {
+    // The bars beside (or above and below) the picture are black.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   const GLenum filter = screenSize_ == outputSize_ ? GL_NEAREST : GL_LINEAR;
-  glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, outputSize_.x, outputSize_.y, GL_COLOR_BUFFER_BIT,
-                    filter);
+  const glm::ivec2 end = outputOrigin_ + outputSize_;
+  glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, outputOrigin_.x, outputOrigin_.y, end.x, end.y,
+                    GL_COLOR_BUFFER_BIT, filter);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ++stats_.drawCalls;
 }
@@ -767,12 +794,14 @@ void GlRenderer::Render(const RenderFrame& frame) {
 
 Image GlRenderer::ReadPixels(TextureHandle target) {
   glm::ivec2 size = outputSize_;
+  glm::ivec2 origin = outputOrigin_;
   GLuint framebuffer = 0;
   if (target.Valid()) {
     GlTexture* slot = FindTexture(target);
     if (slot == nullptr || slot->framebuffer == 0) return {};
     framebuffer = slot->framebuffer;
     size = slot->size;
+    origin = glm::ivec2(0);
   }
   Image bottomUp;
   bottomUp.width = size.x;
@@ -780,7 +809,7 @@ Image GlRenderer::ReadPixels(TextureHandle target) {
   bottomUp.rgba.resize(static_cast<std::size_t>(size.x) * size.y * 4);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.rgba.data());
+  glReadPixels(origin.x, origin.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.rgba.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   Image image = bottomUp;
   image.rgba = FlipRows(bottomUp);

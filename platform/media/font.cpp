@@ -1,7 +1,11 @@
 // Text on FreeType: glyphs are rasterised once per (code point, pixel size)
-// into a shelf-packed atlas and reused by every later layout.
+// into a shelf-packed atlas and reused by every later layout. An outline is
+// its own glyph: the glyph's outline stroked by the outline width and filled,
+// drawn under the glyph (smooth at any width, no holes inside the letters).
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +26,11 @@ struct Glyph {
   float advance = 0.0f;                     // pixels
 };
 
-std::uint64_t GlyphKey(char32_t code, int pixels) {
-  return (static_cast<std::uint64_t>(pixels) << 32) | static_cast<std::uint64_t>(code);
+// Code points fit 21 bits, pixel sizes (up to 512) 16, outline widths in
+// 1/64 pixel the rest: 0 is the glyph itself.
+std::uint64_t GlyphKey(char32_t code, int pixels, int outline64) {
+  return (static_cast<std::uint64_t>(outline64) << 40) | (static_cast<std::uint64_t>(pixels) << 24) |
+         static_cast<std::uint64_t>(code);
 }
 
 }  // namespace
@@ -68,35 +75,68 @@ struct Font::Impl {
     return true;
   }
 
-  const Glyph* Find(char32_t code, int pixels, bool& atlasWasReset) {
-    auto it = glyphs.find(GlyphKey(code, pixels));
+  // The glyph of `code` at `pixels`, or with outline64 > 0 its outline of
+  // that width (1/64 pixel): loaded, placed in the atlas and kept.
+  const Glyph* Find(char32_t code, int pixels, int outline64, bool& atlasWasReset) {
+    auto it = glyphs.find(GlyphKey(code, pixels, outline64));
     if (it != glyphs.end()) return &it->second;
     UsePixels(pixels);
-    if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) return nullptr;
-    const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
     Glyph glyph;
+    if (outline64 > 0) {
+      if (!RenderOutline(code, outline64, glyph, atlasWasReset)) return nullptr;
+    } else {
+      if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) return nullptr;
+      const FT_GlyphSlot slot = face->glyph;
+      glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
+      if (!Store(slot->bitmap, slot->bitmap_left, slot->bitmap_top, glyph, atlasWasReset)) return nullptr;
+    }
+    return &glyphs.emplace(GlyphKey(code, pixels, outline64), glyph).first->second;
+  }
+
+  // The outer border of the glyph's outline stroked with round joins, filled.
+  bool RenderOutline(char32_t code, int outline64, Glyph& glyph, bool& atlasWasReset) {
+    if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP) != 0) return false;
+    glyph.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
+    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return true;  // nothing to stroke: no outline
+    FT_Glyph shape = nullptr;
+    if (FT_Get_Glyph(face->glyph, &shape) != 0) return false;
+    FT_Stroker stroker = nullptr;
+    bool ok = FT_Stroker_New(library, &stroker) == 0;
+    if (ok) {
+      FT_Stroker_Set(stroker, outline64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+      ok = FT_Glyph_StrokeBorder(&shape, stroker, false, true) == 0 &&
+           FT_Glyph_To_Bitmap(&shape, FT_RENDER_MODE_NORMAL, nullptr, true) == 0;
+      FT_Stroker_Done(stroker);
+    }
+    if (ok) {
+      const auto* bitmap = reinterpret_cast<FT_BitmapGlyph>(shape);
+      ok = Store(bitmap->bitmap, bitmap->left, bitmap->top, glyph, atlasWasReset);
+    }
+    FT_Done_Glyph(shape);
+    return ok;
+  }
+
+  // Copies a coverage bitmap into the atlas (starting the atlas again when full).
+  bool Store(const FT_Bitmap& bitmap, int left, int top, Glyph& glyph, bool& atlasWasReset) {
     glyph.width = static_cast<int>(bitmap.width);
     glyph.height = static_cast<int>(bitmap.rows);
-    glyph.bearingX = slot->bitmap_left;
-    glyph.bearingY = slot->bitmap_top;
-    glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
-    if (glyph.width > 0 && glyph.height > 0) {
-      if (!Place(glyph.width, glyph.height, glyph.x, glyph.y)) {
-        Log::Warning("[Font.Layout] glyph atlas full; starting it again");
-        ResetAtlas();
-        atlasWasReset = true;
-        if (!Place(glyph.width, glyph.height, glyph.x, glyph.y)) return nullptr;
-      }
-      for (int row = 0; row < glyph.height; ++row) {
-        const unsigned char* source = bitmap.buffer + row * bitmap.pitch;
-        for (int col = 0; col < glyph.width; ++col) {
-          atlas.Pixel(glyph.x + col, glyph.y + row)[3] = source[col];
-        }
-      }
-      ++version;
+    glyph.bearingX = left;
+    glyph.bearingY = top;
+    if (glyph.width <= 0 || glyph.height <= 0) return true;
+    if (!Place(glyph.width, glyph.height, glyph.x, glyph.y)) {
+      Log::Warning("[Font.Layout] glyph atlas full; starting it again");
+      ResetAtlas();
+      atlasWasReset = true;
+      if (!Place(glyph.width, glyph.height, glyph.x, glyph.y)) return false;
     }
-    return &glyphs.emplace(GlyphKey(code, pixels), glyph).first->second;
+    for (int row = 0; row < glyph.height; ++row) {
+      const unsigned char* source = bitmap.buffer + row * bitmap.pitch;
+      for (int col = 0; col < glyph.width; ++col) {
+        atlas.Pixel(glyph.x + col, glyph.y + row)[3] = source[col];
+      }
+    }
+    ++version;
+    return true;
   }
 };
 
@@ -161,7 +201,7 @@ TextLayout Font::Layout(std::string_view text, const TextStyle& style, glm::vec4
         width = 0.0f;
         continue;
       }
-      if (const Glyph* g = impl_->Find(codes[i], pixels, reset)) width += g->advance;
+      if (const Glyph* g = impl_->Find(codes[i], pixels, 0, reset)) width += g->advance;
     }
     float blockWidth = 0.0f;
     for (const Line& line : lines) blockWidth = std::max(blockWidth, line.width);
@@ -173,7 +213,17 @@ TextLayout Font::Layout(std::string_view text, const TextStyle& style, glm::vec4
 
     layout.quads.clear();
     std::vector<GlyphQuad> fill;
+    const int outline64 = std::clamp(static_cast<int>(std::lround(style.outlineWidth * 64.0f)), 0, 64 * 64);
     const float atlasW = static_cast<float>(impl_->atlas.width), atlasH = static_cast<float>(impl_->atlas.height);
+    // A glyph's quad at the pen, in `color`.
+    auto quadOf = [&](const Glyph& g, float penX, float baseline, glm::vec4 color) {
+      GlyphQuad quad;
+      quad.position = {penX + static_cast<float>(g.bearingX), baseline + static_cast<float>(g.bearingY - g.height)};
+      quad.size = {static_cast<float>(g.width), static_cast<float>(g.height)};
+      quad.uvRect = {g.x / atlasW, 1.0f - (g.y + g.height) / atlasH, (g.x + g.width) / atlasW, 1.0f - g.y / atlasH};
+      quad.color = color;
+      return quad;
+    };
     float blockLeft = rect.x + rect.z;
     for (std::size_t l = 0; l < lines.size(); ++l) {
       const Line& line = lines[l];
@@ -184,38 +234,19 @@ TextLayout Font::Layout(std::string_view text, const TextStyle& style, glm::vec4
       blockLeft = std::min(blockLeft, penX);
       const float baseline = std::round(top - ascender - lineHeight * static_cast<float>(l));
       for (std::size_t i = line.begin; i < line.end; ++i) {
-        const Glyph* g = impl_->Find(codes[i], pixels, reset);
+        const Glyph* g = impl_->Find(codes[i], pixels, 0, reset);
         if (g == nullptr) continue;
-        if (g->width > 0) {
-          GlyphQuad quad;
-          quad.position = {penX + static_cast<float>(g->bearingX),
-                           baseline + static_cast<float>(g->bearingY - g->height)};
-          quad.size = {static_cast<float>(g->width), static_cast<float>(g->height)};
-          quad.uvRect = {g->x / atlasW, 1.0f - (g->y + g->height) / atlasH, (g->x + g->width) / atlasW,
-                         1.0f - g->y / atlasH};
-          quad.color = style.color;
-          fill.push_back(quad);
+        if (g->width > 0) fill.push_back(quadOf(*g, penX, baseline, style.color));
+        const float advance = g->advance;  // a full atlas while finding the outline forgets g
+        // Outlines go under every fill, so a neighbour's outline never cuts into a letter.
+        if (outline64 > 0) {
+          const Glyph* o = impl_->Find(codes[i], pixels, outline64, reset);
+          if (o != nullptr && o->width > 0) layout.quads.push_back(quadOf(*o, penX, baseline, style.outlineColor));
         }
-        penX += g->advance;
+        penX += advance;
       }
     }
     if (reset && attempt == 0) continue;
-    // The outline is the glyph drawn offset around a ring (two rings when it is wide), under the fill.
-    if (style.outlineWidth > 0.0f) {
-      std::vector<float> radii{style.outlineWidth};
-      if (style.outlineWidth > 2.0f) radii.push_back(style.outlineWidth * 0.5f);
-      for (float radius : radii) {
-        for (int k = 0; k < 8; ++k) {
-          const float angle = static_cast<float>(k) * 0.785398163f;
-          const glm::vec2 offset{std::cos(angle) * radius, std::sin(angle) * radius};
-          for (GlyphQuad quad : fill) {
-            quad.position += offset;
-            quad.color = style.outlineColor;
-            layout.quads.push_back(quad);
-          }
-        }
-      }
-    }
     layout.quads.insert(layout.quads.end(), fill.begin(), fill.end());
     if (lines.size() == 1 && lines[0].width == 0.0f) {
       layout.bounds = {blockLeft, top, 0.0f, 0.0f};

@@ -8,6 +8,7 @@
 #include "platform/frame_time_clamp.h"
 #include "platform/log.h"
 #include "platform/sdl/pointer_unifier.h"
+#include "platform/sdl/x11_window_watch.h"
 
 namespace host::sdl {
 
@@ -22,6 +23,7 @@ struct SdlWindow::Impl {
   ~Impl() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
+    SettleX11Errors();
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
@@ -98,6 +100,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings) {
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // The window's own framebuffer (in a browser: the canvas, "antialias"
+  // off) has one sample: the renderer draws into a multisampled target of
+  // its own and copies it out, and GLES 3.0 / WebGL2 allow no copy into a
+  // multisampled framebuffer.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   glm::ivec2 size = settings.size;
   if (settings.mode == DisplayMode::Window) {
@@ -110,6 +118,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings) {
     Log::Error(Format("[SdlWindow.Create] no window: {0}", SDL_GetError()));
     return nullptr;
   }
+  if (settings.mode == DisplayMode::Window) WatchX11Window(impl.window);
   impl.context = SDL_GL_CreateContext(impl.window);
   if (impl.context == nullptr) {
     Log::Error(Format("[SdlWindow.Create] no GLES 3.0 context: {0}", SDL_GetError()));
@@ -187,11 +196,12 @@ WindowEvents SdlWindow::PollEvents() {
     }
   }
   out.pointer = impl.pointer.Take();
+  if (X11WindowLost()) out.quitRequested = true;  // destroyed from outside: the game ends as if closed
   return out;
 }
 
 void SdlWindow::Present() {
-  if (!impl_->window || !impl_->context) return;
+  if (!impl_->window || !impl_->context || X11WindowLost()) return;
   SDL_GL_SwapWindow(impl_->window);
   if (capSeconds_ <= 0.0) return;
   // Without vsync: sleep off what is left of the frame's share of a second.

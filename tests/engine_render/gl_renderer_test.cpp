@@ -323,6 +323,32 @@ TEST_F(GlRendererTest, MultisamplingSmoothsEdgesAtFullAndLowerResolution) {
 
 namespace {
 
+// A window wider than the picture: the picture goes in the middle, the bars
+// beside it are black, and a screenshot is the picture alone.
+TEST_F(GlRendererTest, APictureNarrowerThanTheWindowSitsBetweenBlackBars) {
+  const glm::ivec2 picture{size_.x / 2, size_.y};
+  const glm::ivec2 origin{size_.x / 4, 0};
+  renderer_->SetScreenSize(picture);
+  renderer_->SetOutputSize(picture);
+  renderer_->SetOutputOrigin(origin);
+  for (int samples : {1, 4}) {
+    renderer_->SetMultisample(samples);
+    const host::Image shown = RenderAndRead();
+    EXPECT_EQ(shown.width, picture.x) << samples;
+    EXPECT_TRUE(Near(At(shown, 1, size_.y / 2), kSky)) << samples;
+    EXPECT_TRUE(Near(At(shown, picture.x - 2, size_.y / 2), kSky)) << samples;
+    // The whole drawable, read back as it is.
+    renderer_->SetOutputOrigin({0, 0});
+    renderer_->SetOutputSize(size_);
+    const host::Image whole = renderer_->ReadPixels();
+    EXPECT_TRUE(Near(At(whole, 2, size_.y / 2), {0, 0, 0, 1})) << samples;
+    EXPECT_TRUE(Near(At(whole, size_.x / 2, size_.y / 2), kSky)) << samples;
+    EXPECT_TRUE(Near(At(whole, size_.x - 3, size_.y / 2), {0, 0, 0, 1})) << samples;
+    renderer_->SetOutputSize(picture);
+    renderer_->SetOutputOrigin(origin);
+  }
+}
+
 TEST_F(GlRendererTest, WithoutACameraTheScreenIsBlackNotTheLastFrame) {
   EXPECT_TRUE(Near(At(RenderAndRead(), 10, 10), kSky));
   frame_.cameras.clear();

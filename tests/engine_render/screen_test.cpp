@@ -42,6 +42,30 @@ TEST(ScreenTest, AResizedWindowKeepsTheRenderScale) {
   EXPECT_FLOAT_EQ(screen.dpi, 160.0f);
 }
 
+// A window wider than the game's widest shape shows the portrait picture in
+// its middle; the pointer on the picture lands where it shows, on a bar
+// outside the screen.
+TEST(ScreenTest, AWideWindowShowsThePortraitPictureBetweenBars) {
+  const struct {
+    glm::ivec2 window, picture, origin;
+  } cases[] = {
+      {{1280, 720}, {540, 720}, {370, 0}},     // landscape desktop window
+      {{1000, 1000}, {750, 1000}, {125, 0}},   // square
+      {{960, 1280}, {960, 1280}, {0, 0}},      // the widest shape, whole
+      {{720, 1560}, {720, 1560}, {0, 0}},      // a tall phone, whole
+  };
+  for (const auto& c : cases) {
+    host::Screen screen;
+    screen.SetNative(c.window, 320.0f);
+    EXPECT_EQ(screen.nativeSize, c.picture) << c.window.x << "x" << c.window.y;
+    EXPECT_EQ(screen.nativeOrigin, c.origin) << c.window.x << "x" << c.window.y;
+    EXPECT_EQ(screen.size, c.picture) << "full resolution";
+    EXPECT_EQ(screen.FromNative(glm::vec2(c.origin)), glm::vec2(0, 0));
+    EXPECT_EQ(screen.FromNative(glm::vec2(c.origin + c.picture)), glm::vec2(c.picture));
+    if (c.origin.x > 0) EXPECT_LT(screen.FromNative({1, 1}).x, 0.0f) << "a press on the left bar";
+  }
+}
+
 TEST(ScreenTest, TheSafeAreaStaysOnTheSamePartOfTheDisplay) {
   host::Screen screen = Phone();
   EXPECT_EQ(screen.SafeRect(), glm::vec4(0, 0, 1080, 1920)) << "none reported: the whole screen";

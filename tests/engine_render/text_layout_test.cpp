@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/log.h"
@@ -77,9 +78,48 @@ TEST_F(TextLayoutTest, LinesStackAndOutlineComesFirst) {
   style.outlineWidth = 2.0f;
   style.outlineColor = {0, 0, 0, 1};
   const host::TextLayout layout = font.Layout("走", style, {0, 0, 100, 100});
-  ASSERT_EQ(layout.quads.size(), 9u);  // eight outline copies under one fill
+  ASSERT_EQ(layout.quads.size(), 2u);  // the stroked outline under the fill
   EXPECT_EQ(layout.quads.front().color, glm::vec4(0, 0, 0, 1));
   EXPECT_EQ(layout.quads.back().color, glm::vec4(1.0f));
+}
+
+// Coverage of a quad's atlas pixel at a screen pixel (x right, y up), 0 outside it.
+int CoverageAt(const host::Font& font, const host::GlyphQuad& q, int x, int y) {
+  const int col = x - static_cast<int>(q.position.x), rowFromTop = static_cast<int>(q.position.y + q.size.y) - 1 - y;
+  if (col < 0 || rowFromTop < 0 || col >= static_cast<int>(q.size.x) || rowFromTop >= static_cast<int>(q.size.y)) {
+    return 0;
+  }
+  const host::Image& atlas = font.Atlas();
+  const int left = static_cast<int>(std::lround(q.uvRect.x * static_cast<float>(atlas.width)));
+  const int top = static_cast<int>(std::lround((1.0f - q.uvRect.w) * static_cast<float>(atlas.height)));
+  return atlas.Pixel(left + col, top + rowFromTop)[3];
+}
+
+// The outline is the letter's own shape grown by its width: it surrounds the
+// letter by about the width on every side, and is solid under every inked
+// pixel (no gaps or stray dots where letters have thin strokes and corners).
+TEST_F(TextLayoutTest, OutlinesAreTheLetterGrownAndSolidUnderIt) {
+  host::Font font;
+  for (const char* letter : {"关", "击", "S", "8"}) {
+    for (float width : {1.5f, 3.0f, 6.0f}) {
+      host::TextStyle style;
+      style.size = 64.0f;
+      style.outlineWidth = width;
+      const host::TextLayout layout = font.Layout(letter, style, {0, 0, 300, 300});
+      ASSERT_EQ(layout.quads.size(), 2u) << letter;
+      const host::GlyphQuad& outline = layout.quads[0];
+      const host::GlyphQuad& fill = layout.quads[1];
+      EXPECT_NEAR(outline.size.x - fill.size.x, 2.0f * width, 2.0f) << letter << " " << width;
+      EXPECT_NEAR(outline.size.y - fill.size.y, 2.0f * width, 2.0f) << letter << " " << width;
+      int gaps = 0;
+      for (int y = static_cast<int>(fill.position.y); y < static_cast<int>(fill.position.y + fill.size.y); ++y) {
+        for (int x = static_cast<int>(fill.position.x); x < static_cast<int>(fill.position.x + fill.size.x); ++x) {
+          if (CoverageAt(font, fill, x, y) > 0 && CoverageAt(font, outline, x, y) < 250) ++gaps;
+        }
+      }
+      EXPECT_EQ(gaps, 0) << letter << " outline " << width;
+    }
+  }
 }
 
 TEST_F(TextLayoutTest, AtlasGrowsOnlyForNewGlyphs) {

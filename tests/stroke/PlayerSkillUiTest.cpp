@@ -57,9 +57,11 @@ TEST_F(PlayerSkillUiTest, MarkersSitOnTheirBonesOnScreen) {
     EXPECT_NEAR(expected.x, marker.ScreenPosition().x, 1e-3f);
     EXPECT_NEAR(expected.y, marker.ScreenPosition().y, 1e-3f);
     EXPECT_EQ(0.f, marker.ScreenPosition().z);
-    // At rest: the normal sprite, black, its own size, the image at 0.75.
+    // At rest: the normal sprite, opaque and light (its dark edge is in the
+    // sprite), its own size, the image at 0.75.
     EXPECT_EQ(PlayerSkillUi::kDefaultSprite, marker.Look().sprite);
-    EXPECT_EQ(glm::vec4(0, 0, 0, 1), marker.Look().color);
+    EXPECT_EQ(1.f, marker.Look().color.a);
+    EXPECT_GT(marker.Look().color.r + marker.Look().color.g + marker.Look().color.b, 1.5f);
     EXPECT_EQ(glm::vec2(96.f, 96.f), marker.Look().size);
     ASSERT_NE(nullptr, marker.ImageObject());
     EXPECT_EQ(glm::vec3(0.75f), marker.ImageObject()->LocalScale());
@@ -67,27 +69,34 @@ TEST_F(PlayerSkillUiTest, MarkersSitOnTheirBonesOnScreen) {
     const host::UiImage* shown = marker.ImageObject()->GetComponent<host::UiImage>();
     ASSERT_NE(nullptr, shown);
     EXPECT_EQ(PlayerSkillUi::kDefaultSprite, shown->sprite);
-    EXPECT_EQ(glm::vec4(0, 0, 0, 1), shown->color);
+    EXPECT_EQ(marker.Look().color, shown->color);
     EXPECT_FALSE(shown->raycastTarget);
     EXPECT_EQ(glm::vec2(96.f, 96.f), marker.ImageObject()->GetComponent<host::RectTransform>()->Size());
   }
   // The feet are below the hands on the screen.
   EXPECT_LT(Marker("RightFoot").ScreenPosition().y, Marker("RightHand").ScreenPosition().y);
+  // The two hands (and the two feet) tell apart by colour where they meet.
+  EXPECT_NE(Marker("RightHand").Look().color, Marker("LeftHand").Look().color);
+  EXPECT_NE(Marker("RightFoot").Look().color, Marker("LeftFoot").Look().color);
 }
 
 TEST_F(PlayerSkillUiTest, MarkerFollowsItsBoneAndLightsUpWhileDrawing) {
   PlayerSkillUi& marker = Marker("RightFoot");
   marker.StartLevel(puppet, view);
   const glm::vec3 before = marker.ScreenPosition();
+  const glm::vec4 rest = marker.Look().color;
   puppet->Object().SetPosition(glm::vec3(1.f, 0.f, 0.f));
   marker.pointerDown = true;
   marker.ManualLateUpdate(view);
   EXPECT_GT(marker.ScreenPosition().x, before.x + 10.f);
   EXPECT_EQ(PlayerSkillUi::kActiveSprite, marker.Look().sprite);
-  EXPECT_EQ(glm::vec4(0, 1, 0, 1), marker.Look().color);
+  EXPECT_NE(rest, marker.Look().color);
+  marker.ManualLateUpdate(view);
+  EXPECT_EQ(PlayerSkillUi::kActiveSprite, marker.Look().sprite) << "stays lit while the stroke is drawn";
   marker.pointerDown = false;
   marker.ManualLateUpdate(view);
   EXPECT_EQ(PlayerSkillUi::kDefaultSprite, marker.Look().sprite);
+  EXPECT_EQ(rest, marker.Look().color);
 }
 
 TEST_F(PlayerSkillUiTest, MarkerWithoutABoneNeverMovesNorChangesLook) {
@@ -140,6 +149,43 @@ TEST_F(PlayerSkillUiTest, NearestMarkerToThePress) {
   context->scene.DestroyImmediate(all[1]->Object());
   EXPECT_EQ(all[0].Get(), PlayerSkillUi::Nearest(all, {200, 100}));  // a marker that is gone is passed over
   EXPECT_EQ(nullptr, PlayerSkillUi::Nearest({}, {0, 0}));
+}
+
+// Hands close together get rings drawn apart; the markers stay on the hands,
+// and a press on either drawn ring chooses that ring's own marker (even
+// where the two hands are on one point).
+TEST_F(PlayerSkillUiTest, CloseHandsAreDrawnApartAndEachRingStillPressesItsOwnHand) {
+  PlayerSkillUi& right = Marker("RightHand");
+  PlayerSkillUi& left = Marker("LeftHand");
+  right.StartLevel(puppet, view);
+  left.StartLevel(puppet, view);
+  const std::vector<host::Ref<PlayerSkillUi>> both{host::Ref<PlayerSkillUi>(&right), host::Ref<PlayerSkillUi>(&left)};
+  const struct {
+    const char* name;
+    glm::vec2 right, left;
+  } cases[] = {
+      {"on one point", {300, 400}, {300, 400}},
+      {"nearly on one point", {305, 402}, {298, 399}},
+      {"apart already", {420, 400}, {300, 400}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    right.SetScreenPosition(c.right);
+    left.SetScreenPosition(c.left);
+    PlayerSkillUi::SpreadApart(right, left, 0.8f);
+    const float width = right.ImageObject()->GetComponent<host::RectTransform>()->ScreenRect().z;
+    ASSERT_GT(width, 10.f);
+    const glm::vec2 r = right.RingScreenPosition(), l = left.RingScreenPosition();
+    EXPECT_GE(std::hypot(r.x - l.x, r.y - l.y), 0.8f * width - 0.01f);
+    EXPECT_EQ(glm::vec2(right.ScreenPosition()), c.right) << "the marker stays on its hand";
+    EXPECT_EQ(glm::vec2(left.ScreenPosition()), c.left);
+    EXPECT_EQ(&right, PlayerSkillUi::Nearest(both, r));
+    EXPECT_EQ(&left, PlayerSkillUi::Nearest(both, l));
+    if (std::hypot(c.right.x - c.left.x, c.right.y - c.left.y) > width) {
+      EXPECT_EQ(r, c.right) << "rings far enough apart stay on their markers";
+    }
+  }
+  EXPECT_GT(right.RingScreenPosition().x, left.RingScreenPosition().x);
 }
 
 }  // namespace

@@ -57,7 +57,9 @@ struct Builder {
       if (colour == "eyes") c = glm::vec3(0.06f, 0.06f, 0.08f);
       else if (family["sides"][side].contains(colour)) c = ReadVec(family["sides"][side][colour]);
       else if (family["colors"].contains(colour)) c = ReadVec(family["colors"][colour]);
-      out.materials[path] = Json{{"color", {c.x, c.y, c.z, 1.0}}};
+      // The fighters keep their colours in every stage's fog (they are what
+      // the player must read at a glance; the scenery carries the mood).
+      out.materials[path] = Json{{"color", {c.x, c.y, c.z, 1.0}}, {"fogged", false}};
     }
     return path;
   }

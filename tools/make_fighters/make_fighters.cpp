@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     }
   }
   written += WriteJson(assets / "Players/Player_Killed.json",
-                       Json{{"color", {0.32, 0.32, 0.36, 1.0}}, {"emission", {0.0, 0.0, 0.0}}});
+                       Json{{"color", {0.32, 0.32, 0.36, 1.0}}, {"emission", {0.0, 0.0, 0.0}}, {"fogged", false}});
   std::printf("make_fighters: wrote %d files under %s\n", written, assets.string().c_str());
   return errors > 0 ? 1 : 0;
 }

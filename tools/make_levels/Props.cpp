@@ -15,7 +15,10 @@ Json Wheel(const std::string& name, glm::vec3 position) {
   Json w = Node(name, position);
   Rotate(w, {0, 0, 90});
   AddChild(w, Shape("Tyre", "Cylinder", {0, 0, 0}, {0.8f, 0.14f, 0.8f}, Flat(Hex("#2b2f36"))));
-  AddChild(w, Block("Spoke", {0, 0, 0}, {0.5f, 0.3f, 0.1f}, Flat(Hex("#c9ced6"))));
+  // A wide light hub: a wheel reads as a light disc in a thin dark tyre, so
+  // a fighter's dark trousers never melt into it.
+  AddChild(w, Shape("Hub", "Cylinder", {0, 0, 0}, {0.56f, 0.16f, 0.56f}, Flat(Hex("#dfe3ea"))));
+  AddChild(w, Block("Spoke", {0, 0, 0}, {0.5f, 0.34f, 0.1f}, Flat(Hex("#8a919c"))));
   return w;
 }
 

@@ -165,8 +165,9 @@ void BuildStreet(StageBuild& s, const Palette& p, int layout) {
   }
   for (int i = 0; i < 4; ++i) Add(s, Lamp("Lamp", {-12.0f + i * 8.0f, 0.15f, -4.6f}, p));
   for (int i = 0; i < 4; ++i) Add(s, Tree("Tree", {-8.0f + i * 8.0f, 0.15f, -6.2f}, 0.9f + 0.2f * Hash(i, 5), Hex("#7cc47a")));
-  // The car drives along the far lane, right to left.
-  AddProp(s, "Car", "Props/Car", {17, 0, -3.0f}, true);
+  // The car drives along the far side of the far lane, right to left: its
+  // near wheels pass well behind the fighters (who stand at z = 0).
+  AddProp(s, "Car", "Props/Car", {17, 0, -3.4f}, true);
   s.enemyXs = layout < 2 ? std::vector<float>{3.0f, 3.5f, 4.0f, 3.0f} : std::vector<float>{3.0f, -6.5f, 4.0f, -6.0f};
   AddSky(s, p);
 }
@@ -209,14 +210,18 @@ void BuildDojo(StageBuild& s, const Palette& p, int layout) {
     for (int i = 0; i < 4; ++i) Add(s, Block("Staff", {8.0f + i * 0.6f, 1.2f, -4.5f}, {0.06f, 2.2f, 0.06f}, Flat(Hex("#c49a6c")), {0, 0, 8}));
   }
   // The hall stands on a stone footing, its ends open onto the garden below:
-  // a fighter thrown off the floor drops into the garden, not into nothing.
-  // Scenery only: the garden is no ground to stand on.
+  // a fighter thrown off the floor drops into the garden and lies on it in
+  // view. The garden is solid but no ground to fight on (a fall still ends
+  // the fight: it lies below the fall height).
   Add(s, Block("Footing", {0, -2.8f, 0.5f}, {26.2f, 3.6f, 11}, Flat(Hex("#9c978e"))));
   for (float side : {-1.0f, 1.0f}) {
     const float sx = 13.1f * side;
     for (float z : {-4.7f, 4.7f}) Add(s, Post("DoorPost", {sx, 0, z}, 0.18f, 8.3f, Flat(dark)));
     Add(s, Block("Lintel", {sx, 8.1f, 0}, {0.36f, 0.5f, 9.8f}, Flat(dark)));
     Add(s, Block("Garden", {side * 45.0f, -4.6f, -8.0f}, {64, 0.2f, 70}, Flat(Hex("#8cc56f"))));
+    Json lawn = Node("GardenSolid", {side * 45.0f, -4.6f, -8.0f});
+    AddComponent(lawn, {{"type", "BoxCollider"}, {"center", Vec(glm::vec3(0))}, {"size", Vec(glm::vec3(64, 0.2f, 70))}});
+    Add(s, std::move(lawn));
     Add(s, Block("Path", {side * 17.5f, -4.48f, 0}, {5, 0.05f, 2.2f}, Flat(Hex("#d8cfbd"))));
     for (int i = 0; i < 4; ++i) {
       const glm::vec3 base(side * (17.0f + 6.5f * i), -4.5f, -6.0f - 5.0f * Hash(i, side > 0 ? 11 : 12));

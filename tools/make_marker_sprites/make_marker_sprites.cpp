@@ -1,8 +1,10 @@
 // Draws the two skill-marker sprites:
-//   Sprites/player_skill_ui_normal  a ring with a faint inside: "press here"
-//   Sprites/player_skill_ui_active  a bright ring, a full disc and a halo: "drawing"
-// Both are white on transparent: the marker tints them (black at rest, green
-// while drawing). Anti-aliased by coverage of 4 × 4 sub-samples per pixel.
+//   Sprites/player_skill_ui_normal  a light ring with a dark edge, empty inside: "press here"
+//   Sprites/player_skill_ui_active  a thicker ring, a centre dot and a faint inside: "drawing"
+// The light parts are white and the edges black: the marker's tint colours
+// the light parts (each limb its own colour, another while drawing), the dark
+// edge keeps the ring visible on light and dark ground alike. Anti-aliased by
+// coverage of 4 x 4 sub-samples per pixel.
 //
 //   make_marker_sprites [assets folder]
 #include <algorithm>
@@ -18,45 +20,61 @@ namespace {
 constexpr int kSize = 96;     // pixels; the marker shows it at 0.75
 constexpr float kCentre = kSize * 0.5f;
 
-// Opacity 0..1 at a distance r (pixels) from the centre.
-using Profile = std::function<float(float r)>;
+// What covers a point: opacity 0..1 and lightness (0 black, 1 white).
+struct Ink {
+  float alpha = 0.f;
+  float light = 1.f;
+};
+// The ink at a distance r (pixels) from the centre.
+using Profile = std::function<Ink(float r)>;
 
-float Band(float r, float inner, float outer) { return (r >= inner && r <= outer) ? 1.f : 0.f; }
+bool In(float r, float inner, float outer) { return r >= inner && r <= outer; }
+
+// A light band from `inner` to `outer` with a dark edge `edge` wide on both sides.
+Ink EdgedBand(float r, float inner, float outer, float edge) {
+  if (In(r, inner, outer)) return {1.f, 1.f};
+  if (In(r, inner - edge, outer + edge)) return {1.f, 0.f};
+  return {};
+}
 
 host::Image Draw(const Profile& profile) {
   host::Image image = host::Image::Filled(kSize, kSize, 255, 255, 255, 0);
   constexpr int kSub = 4;
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
-      float alpha = 0.f;
+      float alpha = 0.f, light = 0.f;
       for (int sy = 0; sy < kSub; ++sy) {
         for (int sx = 0; sx < kSub; ++sx) {
           const float px = static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSub - kCentre;
           const float py = static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSub - kCentre;
-          alpha += profile(std::sqrt(px * px + py * py));
+          const Ink ink = profile(std::sqrt(px * px + py * py));
+          alpha += ink.alpha;
+          light += ink.alpha * ink.light;
         }
       }
+      const float grey = alpha > 0.f ? light / alpha : 1.f;  // the covered part's lightness
       alpha /= kSub * kSub;
-      image.Pixel(x, y)[3] = static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.f, 1.f) * 255.f));
+      std::uint8_t* pixel = image.Pixel(x, y);
+      pixel[0] = pixel[1] = pixel[2] = static_cast<std::uint8_t>(std::lround(std::clamp(grey, 0.f, 1.f) * 255.f));
+      pixel[3] = static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.f, 1.f) * 255.f));
     }
   }
   return image;
 }
 
-float Normal(float r) {
-  // A 6-pixel ring of radius 40, with a faint disc inside so the limb under it
-  // stays visible.
-  return std::max(Band(r, 34.f, 40.f), 0.22f * Band(r, 0.f, 34.f));
+Ink Normal(float r) {
+  // A 7-pixel light ring of radius 41 edged by 3 dark pixels each side, and
+  // nothing inside: the limb under it stays in view.
+  return EdgedBand(r, 34.f, 41.f, 3.f);
 }
 
-float Active(float r) {
-  // A thicker ring, a solid centre dot, a half-opaque fill and a soft halo
-  // fading out to the edge of the sprite.
-  const float ring = Band(r, 31.f, 39.f);
-  const float dot = Band(r, 0.f, 12.f);
-  const float fill = 0.45f * Band(r, 0.f, 31.f);
-  const float halo = r > 39.f && r < 47.f ? 0.5f * (1.f - (r - 39.f) / 8.f) : 0.f;
-  return std::max({ring, dot, fill, halo});
+Ink Active(float r) {
+  // A thicker ring, a centre dot (both edged) and a faint light inside.
+  const Ink ring = EdgedBand(r, 32.f, 43.f, 3.f);
+  if (ring.alpha > 0.f) return ring;
+  const Ink dot = EdgedBand(r, 0.f, 9.f, 3.f);
+  if (dot.alpha > 0.f) return dot;
+  return r < 29.f ? Ink{0.25f, 1.f} : Ink{};
 }
 
 }  // namespace
