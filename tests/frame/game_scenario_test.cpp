@@ -134,13 +134,17 @@ TEST_F(GameScenario, OneHitPerFrameWhateverTheContacts) {
     size_t& most = pending[context->time.frameCount];
     most = std::max(most, D().level.playerAttacks.size() + D().level.enemyAttacks.size());
   };
-  RunUntil([&] { return EventsOf(game_event::kHit).size() >= 8; }, 60 * 120);
+  // Until some frame was crowded, so the rule is tested where it matters.
+  auto crowdedFrames = [&] {
+    int n = 0;
+    for (const auto& [frame, count] : pending) n += count >= 2;
+    return n;
+  };
+  RunUntil([&] { return EventsOf(game_event::kHit).size() >= 8 && crowdedFrames() > 0; }, 60 * 240);
 
   std::map<std::int64_t, int> hitsByFrame;
   for (const StampedEvent& e : EventsOf(game_event::kHit)) ++hitsByFrame[e.frame];
-  int crowded = 0;
-  for (const auto& [frame, count] : pending) crowded += count >= 2;
-  EXPECT_GT(crowded, 0) << "no frame had several contacts at once";
+  EXPECT_GT(crowdedFrames(), 0) << "no frame had several contacts at once";
   for (const auto& [frame, hits] : hitsByFrame) EXPECT_EQ(hits, 1) << "frame " << frame;
 }
 
