@@ -60,6 +60,12 @@ void StageRig::Shake() {
   if (LevelCamera* rig = camera_.Get()) rig->Shake();
 }
 
+void StageRig::SettleCamera() {
+  // A step of no time: the live camera, enabled a moment ago, jumps to its
+  // framing and the main camera takes its pose.
+  if (CameraManager* cameras = cameras_.Get()) cameras->UpdateCamera(0.f);
+}
+
 host::Camera StageRig::MainCamera() const {
   if (const CameraManager* cameras = cameras_.Get()) return cameras->Description();
   // No camera of the run (tests): the opening view of the rig's first camera.
