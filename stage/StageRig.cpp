@@ -61,9 +61,14 @@ void StageRig::Shake() {
 }
 
 void StageRig::SettleCamera() {
+  CameraManager* cameras = cameras_.Get();
+  if (!cameras) return;
+  // A level retried after a loss starts while the lost level's camera is
+  // still live: the new level cuts in rather than blending from that view.
+  if (host::CameraBrain* brain = cameras->brain.Get()) brain->Cut();
   // A step of no time: the live camera, enabled a moment ago, jumps to its
   // framing and the main camera takes its pose.
-  if (CameraManager* cameras = cameras_.Get()) cameras->UpdateCamera(0.f);
+  cameras->UpdateCamera(0.f);
 }
 
 host::Camera StageRig::MainCamera() const {
