@@ -56,6 +56,11 @@ class Character : public host::Component {
 
   /// The animator's object (null before StartLevel or once the body is gone).
   host::SceneObject* AnimatorObject() const { return rig ? rig->AnimatorObject() : nullptr; }
+  /// Its animated body is below the fall height: it has left the stage.
+  bool FellOff() const {
+    const host::SceneObject* body = AnimatorObject();
+    return body && body->Position().y < kFallHeight;
+  }
   /// Cross-fades the animator in fixed time, if it has one.
   void CrossFade(std::string_view state, float seconds);
   /// Turns the animated body to face +x (direction +1) or -x: yaw 90° or 270°.

@@ -196,8 +196,7 @@ void Level::ReportKnockOuts(Data& data) {
     if (std::find(_knockedOut.begin(), _knockedOut.end(), fighter) != _knockedOut.end()) return;
     _knockedOut.push_back(fighter);
     // A body below the fall height left the stage; anything else was beaten.
-    const host::SceneObject* body = fighter->AnimatorObject();
-    const bool fell = body && body->Position().y < Character::kFallHeight;
+    const bool fell = fighter->FellOff();
     float clearance = 0.f;
     const bool grounded = !fell && fighter->rig && fighter->rig->Clearance(clearance);
     data.game.Emit(game_event::kKnockOut, {{"fighter", FighterName(fighter)},

@@ -34,6 +34,10 @@ class LevelRig {
   /// After every frame's updates, before the markers follow the bones: the
   /// cameras follow the fight. Does nothing by default.
   virtual void LateUpdate(Data&) {}
+  /// Puts the main camera at once where the live camera frames the fight, so
+  /// that the level's first drawn frame shows the fighters rather than the
+  /// view the camera had before. Does nothing by default.
+  virtual void SettleCamera() {}
 
   /// The main camera's ray through a screen point (pixels, origin
   /// bottom-left): origin and unit direction in world space.

@@ -129,16 +129,35 @@ host::Routine LevelUtil::CoStartLevel(Data& data, Level& level) {
   level.Rig()->FrameFighters(data);
   for (const host::Ref<Enemy>& enemy : state.enemies) SetFighterActive(enemy.Get(), false);
   if (Enemy* first = state.enemy.Get()) first->Spawn(data);
+  // The fighters stand where they start: the first frame drawn frames them.
+  level.Rig()->SettleCamera();
   wiring.services->OnLevelStart(data, true);
 
   nlohmann::ordered_json enemies = nlohmann::ordered_json::array();
   for (const host::Ref<Enemy>& enemy : state.enemies) enemies.push_back(enemy->Object().Name());
   LevelManager* manager = data.game.level.Get();
+  const std::int64_t frame = host::HostContext::Current().time.frameCount;
   data.game.Emit(game_event::kLevelStart,
                  {{"level", data.user.level},
                   {"template", manager ? manager->TemplateName(data.user.level) : std::string()},
-                  {"enemies", enemies}});
+                  {"enemies", enemies},
+                  {"fighters_visible_frame", FightersOnScreen(data, level.Rig()->View()) ? frame : 0}});
   co_return;
+}
+
+bool LevelUtil::FightersOnScreen(const Data& data, const ScreenView& view) {
+  auto shows = [&view](const Character* fighter) {
+    if (!fighter || !fighter->Object().ActiveInHierarchy() || !fighter->rig) return false;
+    for (host::HumanBone bone : {host::HumanBone::Head, host::HumanBone::Hips, host::HumanBone::LeftFoot,
+                                 host::HumanBone::RightFoot}) {
+      const host::SceneObject* object = fighter->rig->BoneObject(bone);
+      if (!object) return false;
+      const glm::vec3 p = view.WorldToScreen(object->Position());
+      if (!(p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= view.screenSize.x && p.y <= view.screenSize.y)) return false;
+    }
+    return true;
+  };
+  return shows(data.level.player.Get()) && shows(data.level.enemy.Get());
 }
 
 host::Routine LevelUtil::CoStartSkillPreview(Data& data) {

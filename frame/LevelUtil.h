@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records/Data.h"
+#include "stroke/ScreenView.h"
 #include "engine/core/routine.h"
 #include "progression/enemy_level_master.h"
 
@@ -44,6 +45,10 @@ class LevelUtil {
   /// The enemy strength row of the user's level (growth on: the first band
   /// at or above the level, else the last; growth off: the first band).
   static const progression::EnemyLevelMaster* EnemyBand(const progression::UserData& user);
+  /// Whether the player and the current opponent both show on `view`: each
+  /// is active and its head, hips and feet lie inside the screen, in front
+  /// of the camera.
+  static bool FightersOnScreen(const Data& data, const ScreenView& view);
 
   // ---- stroke steps ----
   /// The press: slow motion, the marker nearest to the finger chosen.

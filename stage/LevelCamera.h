@@ -23,9 +23,11 @@ class LevelCamera : public host::Component {
   static constexpr std::array<host::HumanBone, 6> kFramedBones = {
       host::HumanBone::Hips,     host::HumanBone::Head,     host::HumanBone::LeftFoot,
       host::HumanBone::RightFoot, host::HumanBone::LeftHand, host::HumanBone::RightHand};
-  /// Weight and radius (world units) of every framed bone.
+  /// Weight and radius (world units) of every framed bone: the radius holds
+  /// a hand, a foot or the head round its bone, and no more, so the framing
+  /// goes by the fighters themselves rather than by empty margins.
   static constexpr float kMemberWeight = 1.0f;
-  static constexpr float kMemberRadius = 0.5f;
+  static constexpr float kMemberRadius = 0.3f;
   /// Shadow strength the rig gives its lights at level start.
   static constexpr float kShadowStrength = 0.7f;
 

@@ -60,6 +60,17 @@ void StageRig::Shake() {
   if (LevelCamera* rig = camera_.Get()) rig->Shake();
 }
 
+void StageRig::SettleCamera() {
+  CameraManager* cameras = cameras_.Get();
+  if (!cameras) return;
+  // A level retried after a loss starts while the lost level's camera is
+  // still live: the new level cuts in rather than blending from that view.
+  if (host::CameraBrain* brain = cameras->brain.Get()) brain->Cut();
+  // A step of no time: the live camera, enabled a moment ago, jumps to its
+  // framing and the main camera takes its pose.
+  cameras->UpdateCamera(0.f);
+}
+
 host::Camera StageRig::MainCamera() const {
   if (const CameraManager* cameras = cameras_.Get()) return cameras->Description();
   // No camera of the run (tests): the opening view of the rig's first camera.

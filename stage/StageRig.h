@@ -23,6 +23,7 @@ class StageRig final : public LevelRig {
   bool ActivateClearCamera() override;
   void Deactivate() override;
   void Shake() override;
+  void SettleCamera() override;
   std::optional<std::pair<glm::vec3, glm::vec3>> ScreenRay(const glm::vec2& screen) const override;
   glm::vec2 WorldToScreen(const glm::vec3& world) const override;
   std::vector<StrokeCapture::GroundRay> Grounds() const override;

@@ -6,6 +6,8 @@
 #include "records/Data.h"
 #include "engine/anim/humanoid.h"
 #include "stage/LiveRecord.h"
+#include "engine/ui/canvas.h"
+#include "ui/LabelSpacing.h"
 #include "ui/ScreenOverlay.h"
 #include "util/Ease.h"
 #include "util/SceneObjectExtension.h"
@@ -53,11 +55,31 @@ void CharacterUiLabel::Track(Data& data, host::SceneObject& target) {
   appear_ = std::make_unique<util::ManualCoroutine>(CoAppear(true), true);
 }
 
-glm::vec2 CharacterUiLabel::TargetScreenPoint() const {
+glm::vec2 CharacterUiLabel::HeadScreenPoint() const {
   const host::SceneObject* target = _target.Get();
   const Data* data = data_.Get();
   if (!target || !data) return glm::vec2(0.f);
   return ScreenOverlayPoint(*data, target->Position() + glm::vec3(0, kRaise, 0));
+}
+
+glm::vec2 CharacterUiLabel::TargetScreenPoint() const {
+  const glm::vec2 head = HeadScreenPoint();
+  return head + glm::vec2(ApartShift(head), 0.f);
+}
+
+float CharacterUiLabel::ApartShift(glm::vec2 head) const {
+  const Character* self = _character.Get();
+  const Character* other = self ? self->opponent.Get() : nullptr;
+  const CharacterUi* labels = other && other->ui ? other->ui->GetComponent<CharacterUi>() : nullptr;
+  const CharacterUiHp* bar = labels ? labels->hp.Get() : nullptr;
+  if (!bar || !bar->Object().ActiveInHierarchy() || !bar->RootShown()) return 0.f;
+  const host::RectTransform* rect = _rectTransform.Get();
+  const host::Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+  const glm::vec2 size = kApart * (canvas ? canvas->ScaleFactor() : 1.f);
+  // The player's labels count as the first pair on both sides, so both
+  // fighters agree on who steps which way.
+  const glm::vec2 theirs = bar->HeadScreenPoint();
+  return self->isPlayer ? SeparateLabels(head, theirs, size).first : SeparateLabels(theirs, head, size).second;
 }
 
 void CharacterUiLabel::Follow(float ratio) {

@@ -4,6 +4,8 @@
 // virtual body's head, and the name, shown for the player's fighter only.
 // Both appear two frames after they are set (once the camera has framed the
 // fighters) and glide after their target (ratio 0.2 per 1/60 s, game time).
+// When the two fighters stand close, each one's labels step aside from the
+// other's (LabelSpacing), so the two bars never read as one.
 #include <memory>
 
 #include "engine/core/ref.h"
@@ -23,14 +25,21 @@ class CharacterUiLabel : public host::Component {
  public:
   static constexpr float kRaise = 0.5f;         ///< world units above the head
   static constexpr float kFollowRatio = 0.2f;
+  /// Centre distance (canvas units) the labels of two fighters keep: across,
+  /// the player's name (200) over its bar beside the other bar (150) and a
+  /// gap; up, a bar (22) with the name over it (30 + 40).
+  static constexpr glm::vec2 kApart{190.f, 80.f};
 
   host::Ref<host::RectTransform> _rectTransform;
   host::Ref<Character> _character;
   host::Ref<host::SceneObject> _root;
   host::Ref<host::SceneObject> _target;
 
-  /// The screen point the label heads for.
+  /// The screen point the label heads for: over the head, stepped aside
+  /// from the opponent's labels.
   glm::vec2 TargetScreenPoint() const;
+  /// The screen point over the followed head (no stepping aside).
+  glm::vec2 HeadScreenPoint() const;
   /// Moves the label towards its target by `ratio` (1 snaps).
   void Follow(float ratio);
   bool RootShown() const { return _root && _root->ActiveSelf(); }
@@ -46,6 +55,10 @@ class CharacterUiLabel : public host::Component {
 
   LiveRecord data_;
   std::unique_ptr<util::ManualCoroutine> appear_;
+
+ private:
+  /// Screen pixels along x that keep clear of the opponent's shown bar.
+  float ApartShift(glm::vec2 head) const;
 };
 
 /// "CharacterUiHp": Image1 (the frame, full width), Image2 (the trailing bar)

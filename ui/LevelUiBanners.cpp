@@ -1,5 +1,6 @@
 #include "ui/LevelUiBanners.h"
 
+#include "fighters/Enemy.h"
 #include "fighters/Player.h"
 #include "frame/Level.h"
 #include "frame/LevelUtil.h"
@@ -25,7 +26,17 @@ void Show(const host::Ref<host::SceneObject>& root, bool shown) {
   if (host::SceneObject* r = root.Get()) r->SetActive(shown);
 }
 
+void ShowRingOut(const host::Ref<host::SceneObject>& line, const Character* decider) {
+  if (host::SceneObject* l = line.Get()) l->SetActive(decider && decider->FellOff());
+}
+
 }  // namespace
+
+host::SceneObject* FindRingOut(const host::Ref<host::SceneObject>& root) {
+  host::SceneObject* r = root.Get();
+  // A banner without the line (an older interface) simply never shows it.
+  return r ? r->FindPath("RingOut") : nullptr;
+}
 
 void PopIn(host::SceneObject& banner) {
   host::RoutineRunner& runner = host::RoutineRunner::On(banner);
@@ -33,9 +44,14 @@ void PopIn(host::SceneObject& banner) {
   runner.StartRoutine(CoPop(&banner));
 }
 
-void LevelUiClearLevel::Initialize() { Show(_root, false); }
+void LevelUiClearLevel::Initialize() {
+  if (!_ringOut) _ringOut = FindRingOut(_root);
+  Show(_root, false);
+}
 
 host::Routine LevelUiClearLevel::CoClearLevel(Data& data) {
+  // The current opponent is the last one when the level is cleared.
+  ShowRingOut(_ringOut, data.level.enemy.Get());
   Show(_root, true);
   if (host::SceneObject* root = _root.Get()) PopIn(*root);
   for (int i = 0; i < kRainbows; ++i) {
@@ -54,9 +70,13 @@ host::Routine LevelUiClearLevel::CoClearLevel(Data& data) {
   Show(_root, false);
 }
 
-void LevelUiFailLevel::Initialize() { Show(_root, false); }
+void LevelUiFailLevel::Initialize() {
+  if (!_ringOut) _ringOut = FindRingOut(_root);
+  Show(_root, false);
+}
 
-host::Routine LevelUiFailLevel::CoFailLevel(Data&) {
+host::Routine LevelUiFailLevel::CoFailLevel(Data& data) {
+  ShowRingOut(_ringOut, data.level.player.Get());
   Show(_root, true);
   if (host::SceneObject* root = _root.Get()) PopIn(*root);
   host::Routine hold = util::ManualCoroutine::CoWait(kShowSeconds, false);

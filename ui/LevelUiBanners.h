@@ -1,6 +1,8 @@
 #pragma once
 // The level's end banners: cleared (with a burst of rainbow confetti in
-// front of the player) and failed.
+// front of the player) and failed. A level decided by a fall from the stage
+// says so under the ribbon ("RingOut" under the banner's root), so a win or
+// a loss without a last blow is not left unexplained.
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
@@ -19,8 +21,10 @@ class LevelUiClearLevel : public host::Component {
   static constexpr float kShowSeconds = 3.f;      ///< real seconds after the bursts
 
   host::Ref<host::SceneObject> _root;
+  host::Ref<host::SceneObject> _ringOut;
 
   void Initialize();
+  /// Shown with the ring-out line when the last opponent fell off the stage.
   host::Routine CoClearLevel(Data& data);
 };
 
@@ -30,10 +34,15 @@ class LevelUiFailLevel : public host::Component {
   static constexpr float kShowSeconds = 3.f;  ///< game time
 
   host::Ref<host::SceneObject> _root;
+  host::Ref<host::SceneObject> _ringOut;
 
   void Initialize();
+  /// Shown with the ring-out line when the player fell off the stage.
   host::Routine CoFailLevel(Data& data);
 };
+
+/// Finds "RingOut" under a banner's root (null when the banner has none).
+host::SceneObject* FindRingOut(const host::Ref<host::SceneObject>& root);
 
 /// A banner's entrance on its runner: from 0.6 to full size, overshooting.
 void PopIn(host::SceneObject& banner);

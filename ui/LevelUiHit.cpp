@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/routines.h"
 #include "stage/LiveRecord.h"
+#include "ui/CharacterUi.h"
 #include "ui/ScreenOverlay.h"
 #include "util/TimeUtil.h"
 
@@ -33,17 +34,26 @@ float LevelUiHitItem::Scale(int combo) {
 }
 
 void LevelUiHit::Play(Data& data, const AttackData& attack) {
+  // The number still showing gives way: the pool hands it out again.
+  if (host::SceneObject* shown = _shown.Get()) shown->SetActive(false);
   host::SceneObject* item = LevelUtil::GetEffect(kItem, &Object(), 0, data);
   LevelUiHitItem* hitItem = item ? item->GetComponent<LevelUiHitItem>() : nullptr;
   if (!hitItem) return;
+  _shown = item;
   const Player* player = data.level.player.Get();
+  const Character* victim = attack.toCharacter.Get();
+  host::Ref<host::SceneObject> head = victim && victim->rig ? victim->rig->BoneTarget(host::HumanBone::Head) : nullptr;
   host::RoutineRunner& runner = host::RoutineRunner::On(Object());
   runner.unscaledTime = false;
-  runner.StartRoutine(hitItem->CoPlay(data, player ? player->combo : 0, attack.toHit));
+  runner.StartRoutine(hitItem->CoPlay(data, player ? player->combo : 0, attack.toHit, head));
 }
 
-host::Routine LevelUiHitItem::CoPlay(Data& data, int combo, host::Ref<host::SceneObject> hitBody) {
+host::Routine LevelUiHitItem::CoPlay(Data& data, int combo, host::Ref<host::SceneObject> hitBody,
+                                     host::Ref<host::SceneObject> head) {
+  const std::uint64_t play = ++_plays;
   host::Ref<host::SceneObject> self = &Object();
+  // Only while this is the item's latest play: a later one took it over.
+  auto current = [&] { return self && _plays == play; };
   Object().SetActive(true);
   host::UiText* label = Object().GetComponentInChildren<host::UiText>();
   host::RectTransform* rect = Object().GetComponent<host::RectTransform>();
@@ -62,19 +72,26 @@ host::Routine LevelUiHitItem::CoPlay(Data& data, int combo, host::Ref<host::Scen
   while (true) {
     const float r = std::min(elapsed / kSeconds, 1.f);
     const Data* live = record.Get();
-    if (!self || !live) co_return;
+    if (!current() || !live) co_return;
     if (host::SceneObject* body = hitBody.Get()) anchor = body->Position();
     if (rect) {
       const host::Canvas* canvas = rect->RootCanvas();
       const float scale = canvas ? canvas->ScaleFactor() : 1.f;
-      rect->SetScreenPosition(ScreenOverlayPoint(*live, anchor) + glm::vec2(0, kRise * r * scale));
+      glm::vec2 at = ScreenOverlayPoint(*live, anchor) + glm::vec2(0, kRise * r * scale);
+      if (const host::SceneObject* h = head.Get()) {
+        // The victim's bar stands on the point over its head.
+        const float barBottom = ScreenOverlayPoint(*live, h->Position() + glm::vec3(0, CharacterUiLabel::kRaise, 0)).y;
+        const float halfHeight = 0.5f * rect->Size().y * Scale(combo) * scale;
+        at.y = std::min(at.y, HighestCentre(barBottom, halfHeight, kBarMargin * scale));
+      }
+      rect->SetScreenPosition(at);
     }
     if (label) label->color.a = 1.f + (0.5f - 1.f) * r;
     if (r >= 1.f) break;
     co_yield nullptr;
     elapsed += util::TimeUtil::DeltaTime();
   }
-  if (host::SceneObject* o = self.Get()) o->SetActive(false);
+  if (current()) self->SetActive(false);
 }
 
 }  // namespace drawfight

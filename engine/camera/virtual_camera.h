@@ -232,6 +232,10 @@ class CameraBrain : public Component {
   /// adds shakes and writes the result onto this object.
   void ManualUpdate(float seconds);
 
+  /// Forgets the live camera: the next update cuts to whichever camera is
+  /// live then rather than blending from the one before (a new level).
+  void Cut() { active_.Reset(); }
+
   /// The live virtual camera, or nullptr when there is none.
   VirtualCamera* ActiveVirtualCamera() const { return active_.Get(); }
   bool IsBlending() const { return blendDuration_ > 0 && blendElapsed_ < blendDuration_; }

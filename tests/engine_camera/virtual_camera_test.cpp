@@ -191,6 +191,20 @@ TEST_F(CameraRigTest, ACameraAfterAGapCutsIn) {
   EXPECT_EQ(brainObject.Position(), next.Object().Position());
 }
 
+TEST_F(CameraRigTest, ACutCameraChangeDoesNotBlendFromTheCameraBefore) {
+  // A level retried after a loss: its camera goes live with no gap after
+  // the lost level's.
+  VirtualCamera& lost = AddCamera("Camera0", {-3, 2, 10}, {0, 0, 0});
+  StepFrames(1);
+  lost.Object().SetActive(false);
+  VirtualCamera& retried = AddCamera("Retried", {5, 1, 7}, {0, 0, 0});
+  brain.Cut();
+  StepFrames(1);
+  EXPECT_EQ(brain.ActiveVirtualCamera(), &retried);
+  EXPECT_FALSE(brain.IsBlending());
+  EXPECT_EQ(brainObject.Position(), retried.Object().Position());
+}
+
 TEST_F(CameraRigTest, HigherPriorityWinsAndTheLaterEnabledWinsATie) {
   VirtualCamera& a = AddCamera("A", {0, 0, 5}, {0, 0, 0});
   VirtualCamera& b = AddCamera("B", {1, 0, 5}, {0, 0, 0});

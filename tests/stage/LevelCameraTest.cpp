@@ -51,7 +51,7 @@ TEST_F(LevelCameraTest, ThreeEnemiesStartWithCameraZeroAndTwelveMembersEach) {
     EXPECT_EQ(Members(i), expected) << "group " << i;
     for (const auto& m : rig.targetGroups[i]->members) {
       EXPECT_EQ(m.weight, 1.0f);
-      EXPECT_EQ(m.radius, 0.5f);
+      EXPECT_EQ(m.radius, LevelCamera::kMemberRadius);
     }
   }
 }

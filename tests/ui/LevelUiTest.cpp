@@ -116,6 +116,27 @@ TEST_F(LevelUiTest, ComboNumbersRiseFadeAndGoBackToThePool) {
   EXPECT_EQ(pool.size(), 1u) << "the pooled number is used again";
 }
 
+TEST_F(LevelUiTest, ANewComboNumberReplacesTheOneStillShowing) {
+  LevelUi& ui = StartHud();
+  host::SceneObject& enemyHead = Scene().CreateObject("Head");
+  enemyHead.SetPosition({3, 2, 0});
+  drawfight::AttackData attack;
+  attack.toHit = &enemyHead;
+  auto& pool = data.level.effects[drawfight::LevelUiHit::kItem];
+  auto shown = [&] {
+    return std::count_if(pool.begin(), pool.end(), [](const auto& item) { return item && item->ActiveSelf(); });
+  };
+  ui.hit->Play(data, attack);
+  StepFrames(12);
+  ui.hit->Play(data, attack);
+  ui.hit->Play(data, attack);
+  EXPECT_EQ(shown(), 1) << "hits in quick succession never stack their numbers";
+  StepFrames(20);
+  EXPECT_EQ(shown(), 1) << "the latest number plays its whole 0.4 s, the earlier ones do not end it";
+  StepFrames(8);
+  EXPECT_EQ(shown(), 0);
+}
+
 TEST_F(LevelUiTest, LongCombosGetARandomColourShortOnesKeepTheirs) {
   LevelUi& ui = StartHud();
   host::SceneObject& body = Scene().CreateObject("Body");

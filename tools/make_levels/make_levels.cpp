@@ -21,11 +21,16 @@ namespace {
 using levels::Json;
 
 // One camera per opponent, each from a slightly different side, then the
-// clear camera closer on the winner.
+// clear camera closer on the winner. The fight cameras frame the two fighters
+// as phone fighting games do: across nearly the whole width, so that at
+// fighting range (the moment of a hit) a fighter stands about a third of the
+// screen's height, in the middle band between the top bar and the bottom
+// panel.
 Json CameraRig(int enemies, const levels::StageBuild& stage, const std::string& sunPath) {
   Json rig = levels::Node("Camera");
   Json cameras = Json::array(), groups = Json::array();
-  auto addCamera = [&](const std::string& name, glm::vec3 euler, float framingSize, float minDistance) {
+  auto addCamera = [&](const std::string& name, glm::vec3 euler, double framingSize, double softZone,
+                       float minDistance) {
     Json cam = levels::Node(name, stage.cameraTarget + glm::vec3(0, 2.5f, 18));
     levels::Rotate(cam, euler);
     const std::string path = "Camera/" + name;
@@ -34,8 +39,8 @@ Json CameraRig(int enemies, const levels::StageBuild& stage, const std::string& 
     // stay inside the margin the framing size leaves, so the fighters never
     // reach the edge of the screen: (size + softZone) / (1 - softDistance) < 1.
     Json framing = {{"mode", 0},           {"groupFramingSize", framingSize}, {"screenX", 0.5},
-                    {"screenY", 0.45},     {"deadZoneWidth", 0.03},           {"deadZoneHeight", 0.03},
-                    {"softZoneWidth", 0.06}, {"softZoneHeight", 0.06},        {"softDistance", 0.05},
+                    {"screenY", 0.47},     {"deadZoneWidth", 0.03},           {"deadZoneHeight", 0.03},
+                    {"softZoneWidth", softZone}, {"softZoneHeight", softZone}, {"softDistance", 0.05},
                     {"damping", {0.45, 0.45, 0.6}}, {"minimumDistance", minDistance}, {"maximumDistance", 40}};
     levels::AddComponent(cam, {{"type", "CameraTargetGroup"}, {"members", Json::array()}});
     levels::AddComponent(cam, {{"type", "VirtualCamera"}, {"priority", 10}, {"fieldOfView", 40},
@@ -47,11 +52,12 @@ Json CameraRig(int enemies, const levels::StageBuild& stage, const std::string& 
   };
   for (int i = 0; i < enemies; ++i) {
     const float yaw = (i % 2 == 0 ? -1.0f : 1.0f) * (4.0f + 3.0f * (i / 2));
-    // Not nearer than 12 units: in a clinch the view would otherwise fill
-    // with two torsos and jump back at every separation.
-    addCamera("Camera" + std::to_string(i), {-8.0f - 2.0f * (i % 2), yaw, 0}, 0.8f, 12.0f);
+    // (0.85 + 0.05) / 0.95 < 1. Not nearer than 7 units: a fighter then
+    // stands at most about a third of the screen's height, and in a clinch
+    // the view neither fills with two torsos nor loses a knocked-back one.
+    addCamera("Camera" + std::to_string(i), {-8.0f - 2.0f * (i % 2), yaw, 0}, 0.85, 0.05, 7.0f);
   }
-  addCamera("ClearCamera", {-5.0f, 16.0f, 0}, 0.55f, 5.0f);
+  addCamera("ClearCamera", {-5.0f, 16.0f, 0}, 0.55, 0.06, 5.0f);
   levels::AddComponent(rig, {{"type", "LevelCamera"},
                              {"impulseSource", "Camera"},
                              {"virtualCameras", cameras},

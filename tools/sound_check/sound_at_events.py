@@ -69,9 +69,10 @@ def main():
     joined = 0
     previous = None
     for frame in events:
-        # An event right after another one sounds while the first still does.
-        if previous is not None and frame - previous <= args.within:
-            print(f"{frame:5d}  {args.within} frames or fewer after the event before")
+        # An event right after another one sounds while the first still does:
+        # the loudness it is measured against would hold the first one's rise.
+        if previous is not None and frame - previous <= args.within + args.before:
+            print(f"{frame:5d}  {args.within + args.before} frames or fewer after the event before")
             previous = frame
             joined += 1
             continue
