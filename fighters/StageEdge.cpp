@@ -40,11 +40,16 @@ float StageEdge::LandingShare(const FighterRig& rig, float reach, std::optional<
   const float sign = reach < 0.f ? -1.f : 1.f;
   // A blocker behind the body, or none, blocks nothing ahead.
   if (blockerX && sign * (*blockerX - body.x) <= 0.f) blockerX.reset();
-  for (float share = 1.f; share >= kShortest - 1e-4f; share -= kShareStep) {
+  auto lands = [&](float share) {
     glm::vec3 end = body + glm::vec3(reach * share, 0.f, 0.f);
     if (blockerX && sign * (end.x - *blockerX) > 0.f) end.x = *blockerX;
-    if (SolidLanding(rig, end, sign, blockerX)) return share;
-  }
+    return SolidLanding(rig, end, sign, blockerX);
+  };
+  for (float share = 1.f; share >= kShortest - 1e-4f; share -= kShareStep)
+    if (lands(share)) return share;
+  // Nothing this side of a gap: a longer leap may land beyond it.
+  for (float share = 1.f + kShareStep; share <= kLongest + 1e-4f; share += kShareStep)
+    if (lands(share)) return share;
   return 0.f;
 }
 

@@ -236,7 +236,10 @@ void BuildDojo(StageBuild& s, const Palette& p, int layout) {
 // --------------------------------------------------------------------- pier
 
 void BuildPier(StageBuild& s, const Palette& p, int layout) {
-  const float width = 16.0f - 1.2f * layout;
+  // Each visit a little narrower, never so narrow that an opponent starting
+  // at its place stands within two knock-backs (about 2.3 units each) of
+  // the water.
+  const float width = 16.0f - 0.5f * layout;
   const float cx = 0.5f;
   std::vector<Json> planks;
   for (int i = 0; i < 7; ++i) {
@@ -353,7 +356,9 @@ void BuildAirfield(StageBuild& s, const Palette& p, int layout) {
 // ------------------------------------------------------------------ rooftop
 
 void BuildRooftop(StageBuild& s, const Palette& p, int layout) {
-  const float roofEnd = 7.0f - 0.4f * layout;
+  // The roof's end comes a little nearer each visit, never within two
+  // knock-backs (about 2.3 units each) of where the opponents start.
+  const float roofEnd = 7.5f - 0.1f * layout;
   const glm::vec4 roof = Hex("#9aa5b1"), wall = Hex("#e6d7c3");
   AddGround(s, "Roof", {(roofEnd - 10.0f) / 2, -0.5f, 0}, {roofEnd + 10.0f, 1, 8}, Flat(roof));
   Add(s, Building("Block", {(roofEnd - 10.0f) / 2, -41.0f, 0}, {roofEnd + 10.0f, 40, 8}, wall, p, 77));
