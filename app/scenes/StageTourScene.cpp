@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/DeveloperScenes.h"
+#include "app/SceneMainManager.h"
 #include "fighters/FighterComponents.h"
 #include "frame/Level.h"
 #include "frame/LevelUtil.h"
@@ -149,6 +150,7 @@ void BuildStageTour(host::HostContext& context) {
   drawfight::RegisterFighterComponents(context.registry);
   drawfight::RegisterStageComponents(context.registry);
   drawfight::RegisterUiGameComponents(context.registry);
+  app::StartSceneMainManager(context, "drawfight-stage-tour");
   context.scene.CreateObject("StageTour").AddComponent<StageTour>();
 }
 

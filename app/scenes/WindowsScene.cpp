@@ -4,17 +4,15 @@
 // the reward window with its moving preview, the settings window and the
 // network error window. Pair with --screenshot-every for pictures. What the
 // scene saves goes into its own folder under the system's temporary folder.
-#include <filesystem>
 #include <memory>
 
 #include "app/DeveloperScenes.h"
+#include "app/SceneMainManager.h"
 #include "engine/core/context.h"
 #include "engine/render/scene_render.h"
 #include "fighters/FighterComponents.h"
 #include "frame/Level.h"
 #include "frame/LevelUtil.h"
-#include "engine/core/storage.h"
-#include "progression/data_folder.h"
 #include "progression/master_data.h"
 #include "records/Data.h"
 #include "services/LocalServices.h"
@@ -125,15 +123,13 @@ class WindowsTour : public host::Component {
 };
 
 void BuildWindowsTour(host::HostContext& context) {
-  // The switches and the demonstration save the record: into a folder of the
-  // scene's own, never over a player's save.
-  if (!context.storage) {
-    context.storage = progression::OpenDataFolder((std::filesystem::temp_directory_path() / "drawfight-windows-scene").string());
-  }
   drawfight::RegisterFrameComponents(context.registry);
   drawfight::RegisterFighterComponents(context.registry);
   drawfight::RegisterStageComponents(context.registry);
   drawfight::RegisterUiGameComponents(context.registry);
+  // The switches and the demonstration save the record: into a folder of the
+  // scene's own, never over a player's save.
+  app::StartSceneMainManager(context, "drawfight-windows-scene");
   context.scene.CreateObject("WindowsTour").AddComponent<WindowsTour>();
 }
 
