@@ -17,13 +17,18 @@
 
 namespace app {
 
+/// Gives a scene without stored files of its own the folder `folderName`
+/// under the temporary folder (beside the program when TMPDIR names none).
+inline void EnsureSceneStorage(host::HostContext& context, const std::string& folderName) {
+  if (context.storage) return;
+  std::error_code error;
+  std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+  if (error) temporary = ".";
+  context.storage = progression::OpenDataFolder((temporary / folderName).string());
+}
+
 inline drawfight::MainManager& StartSceneMainManager(host::HostContext& context, const std::string& folderName) {
-  if (!context.storage) {
-    std::error_code error;
-    std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
-    if (error) temporary = ".";  // TMPDIR names no folder: beside the program
-    context.storage = progression::OpenDataFolder((temporary / folderName).string());
-  }
+  EnsureSceneStorage(context, folderName);
   host::SceneObject& root = context.scene.CreateObject("MainManager");
   root.SetActive(false);
   drawfight::MainManager& main = root.AddComponent<drawfight::MainManager>();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/DeveloperScenes.h"
+#include "app/SceneMainManager.h"
 #include "app/GameRun.h"
 #include "app/ProgramOptions.h"
 #ifdef __EMSCRIPTEN__
@@ -205,6 +206,10 @@ int main(int argc, char** argv) {
       host::HostContext::SetCurrent(nullptr);
       return 2;
     }
+    // A scene's record goes to --data-dir, or to a folder of the scene's
+    // own: never over a player's save.
+    if (!options.dataDir.empty()) context.storage = progression::OpenDataFolder(options.dataDir);
+    app::EnsureSceneStorage(context, "drawfight-scene-" + options.scene);
     scene->build(context);
   }
 
