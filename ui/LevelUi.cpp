@@ -65,7 +65,9 @@ host::Routine LevelUi::CoStartSkillPreview(Data& data) {
   if (host::SceneObject* o = overlay.Get()) {
     if (LevelUiTutorial* tutorial = o->GetComponent<LevelUiTutorial>()) tutorial->Set(data);
   }
-  while (!data.input.pointerDown) co_yield nullptr;
+  // A press ends it, also one released within its own frame (a quick tap:
+  // the pointer is no longer down, but the press happened).
+  while (!data.input.pointerDown && !data.input.justPointerDown) co_yield nullptr;
   if (host::SceneObject* o = overlay.Get()) o->GetScene().Destroy(*o);
 }
 

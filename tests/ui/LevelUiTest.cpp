@@ -214,16 +214,24 @@ TEST_F(LevelUiTest, ButtonFlagsLastOneFrameAndDisablingDropsThem) {
   EXPECT_FALSE(Hud().SettingsClicked());
 }
 
-TEST_F(LevelUiTest, TheStartScreenOverlayLastsUntilThePointerIsHeld) {
-  LevelUi& ui = StartHud();
-  host::Routine preview = ui.CoStartSkillPreview(data);
-  util::ManualCoroutine routine(std::move(preview), true);
-  ASSERT_EQ(ui.startLevelRoot->ChildCount(), 2u) << "the growth panel and the tutorial overlay";
-  EXPECT_TRUE(routine.MoveNext());
-  data.input.pointerDown = true;
-  EXPECT_FALSE(routine.MoveNext());
-  StepFrames(1);
-  EXPECT_EQ(ui.startLevelRoot->ChildCount(), 1u);
+// The overlay lasts until a press: one held, or one pressed and released
+// within a single frame (that press once never ended the start screen).
+TEST_F(LevelUiTest, TheStartScreenOverlayLastsUntilAPress) {
+  for (const bool quickTap : {false, true}) {
+    SCOPED_TRACE(quickTap ? "pressed and released in one frame" : "held");
+    LevelUi& ui = StartHud();
+    host::Routine preview = ui.CoStartSkillPreview(data);
+    util::ManualCoroutine routine(std::move(preview), true);
+    ASSERT_EQ(ui.startLevelRoot->ChildCount(), 2u) << "the growth panel and the tutorial overlay";
+    EXPECT_TRUE(routine.MoveNext());
+    data.input.pointerDown = !quickTap;
+    data.input.justPointerDown = quickTap;
+    data.input.justPointerUp = quickTap;
+    EXPECT_FALSE(routine.MoveNext());
+    StepFrames(1);
+    EXPECT_EQ(ui.startLevelRoot->ChildCount(), 1u);
+    data.input = drawfight::InputData();
+  }
 }
 
 TEST_F(LevelUiTest, TheClearBannerIsSkippedWithTheDebugFlag) {
