@@ -146,11 +146,7 @@ class StageTour : public host::Component {
 };
 
 void BuildStageTour(host::HostContext& context) {
-  drawfight::RegisterFrameComponents(context.registry);
-  drawfight::RegisterFighterComponents(context.registry);
-  drawfight::RegisterStageComponents(context.registry);
-  drawfight::RegisterUiGameComponents(context.registry);
-  app::StartSceneMainManager(context, "drawfight-stage-tour");
+  app::PrepareLevelPartsScene(context);
   context.scene.CreateObject("StageTour").AddComponent<StageTour>();
 }
 

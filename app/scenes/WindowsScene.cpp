@@ -123,13 +123,9 @@ class WindowsTour : public host::Component {
 };
 
 void BuildWindowsTour(host::HostContext& context) {
-  drawfight::RegisterFrameComponents(context.registry);
-  drawfight::RegisterFighterComponents(context.registry);
-  drawfight::RegisterStageComponents(context.registry);
-  drawfight::RegisterUiGameComponents(context.registry);
-  // The switches and the demonstration save the record: into a folder of the
-  // scene's own, never over a player's save.
-  app::StartSceneMainManager(context, "drawfight-windows-scene");
+  // The switches and the demonstration save the record into the scene's
+  // own folder (the program gives every scene one), never a player's save.
+  app::PrepareLevelPartsScene(context);
   context.scene.CreateObject("WindowsTour").AddComponent<WindowsTour>();
 }
 
